@@ -1,0 +1,25 @@
+// The report's texts for the two test results: K and N of a valid averaged
+// result, or the instrument's reason for rejecting the series.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace kestrova {
+
+// The four result values of the last tests, opacity in tenths of a percent as
+// the instrument returns it, with the instrument's verdict codes.
+struct TTestResults {
+  int32_t FreeAccelResult = 0;
+  int32_t FreeAccelVerdict = 0;  // 0 valid, 1 decreasing sequence, 2 zone exceeded
+  int32_t MaxSpeedResult = 0;
+  int32_t MaxSpeedVerdict = 0;  // 0 valid, 1 zone exceeded
+};
+
+// Placeholder #0. Empty for a verdict the instrument does not define.
+QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict);
+
+// Placeholder #A. Empty for a verdict the instrument does not define.
+QString MaxSpeedResultText(int32_t maxSpeedResult, int32_t maxSpeedVerdict);
+
+}  // namespace kestrova
