@@ -2,9 +2,15 @@
 // implements them with widgets and Qt timers; tests implement them with a recorder.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace kestrova {
+
+// Timer2 runs the poll tick at this period; TimerZad fires once, this long
+// after it was started, to open the next port of a scan.
+inline constexpr std::chrono::milliseconds kPollPeriod{40};
+inline constexpr std::chrono::milliseconds kDelayedOpenDelay{650};
 
 class Host {
  public:
