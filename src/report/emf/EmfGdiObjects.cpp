@@ -1,0 +1,125 @@
+// The pens, brushes and fonts of a metafile being written: each is created
+// once when first needed, selected before use and deleted when replaced.
+#include "EmfGdiObjects.h"
+
+#include "EmfFormat.h"
+
+namespace kestrova::emf {
+
+template <typename Spec, typename WriteCreation>
+void EmfGdiObjects::Use(Kind<Spec>& kind, const Spec& spec, WriteCreation writeCreation) {
+  if (kind.created && *kind.created == spec) {
+    Select(kind.selected, kind.handle);
+    return;
+  }
+  // The old object goes only after the new one is selected: a reader may
+  // refuse to delete the object that is in use.
+  const std::optional<uint32_t> old =
+      kind.created ? std::optional<uint32_t>(kind.handle) : std::nullopt;
+  const uint32_t handle = AcquireHandle();
+  (this->*writeCreation)(handle, spec);
+  Select(kind.selected, handle);
+  if (old) Delete(*old);
+  kind.created = spec;
+  kind.handle = handle;
+}
+
+template <typename Spec>
+void EmfGdiObjects::Retire(Kind<Spec>& kind, uint32_t stockObject) {
+  if (!kind.created) return;
+  Select(kind.selected, stockObject);
+  Delete(kind.handle);
+  kind.created.reset();
+}
+
+void EmfGdiObjects::UsePen(const std::optional<PenSpec>& spec) {
+  if (spec)
+    Use(pen_, *spec, &EmfGdiObjects::WritePen);
+  else
+    Select(pen_.selected, kStockNullPen);
+}
+
+void EmfGdiObjects::UseBrush(const std::optional<BrushSpec>& spec) {
+  if (spec)
+    Use(brush_, *spec, &EmfGdiObjects::WriteBrush);
+  else
+    Select(brush_.selected, kStockNullBrush);
+}
+
+void EmfGdiObjects::UseFont(const FontSpec& spec) { Use(font_, spec, &EmfGdiObjects::WriteFont); }
+
+void EmfGdiObjects::DeleteAll() {
+  Retire(pen_, kStockNullPen);
+  Retire(brush_, kStockNullBrush);
+  Retire(font_, kStockSystemFont);
+}
+
+void EmfGdiObjects::Select(uint32_t& selected, uint32_t handle) {
+  if (selected == handle) return;
+  out_.BeginRecord(EMR_SELECTOBJECT);
+  out_.PutU32(handle);
+  out_.EndRecord();
+  selected = handle;
+}
+
+void EmfGdiObjects::Delete(uint32_t handle) {
+  out_.BeginRecord(EMR_DELETEOBJECT);
+  out_.PutU32(handle);
+  out_.EndRecord();
+  slots_[handle] = false;
+}
+
+uint32_t EmfGdiObjects::AcquireHandle() {
+  for (uint32_t index = 1; index < slots_.size(); ++index) {
+    if (!slots_[index]) {
+      slots_[index] = true;
+      return index;
+    }
+  }
+  slots_.push_back(true);
+  return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+void EmfGdiObjects::WritePen(uint32_t handle, const PenSpec& spec) {
+  out_.BeginRecord(EMR_CREATEPEN);
+  out_.PutU32(handle);
+  out_.PutU32(spec.style);
+  out_.PutI32(spec.width);  // a PointL whose y is unused
+  out_.PutI32(0);
+  out_.PutU32(spec.colour);
+  out_.EndRecord();
+}
+
+void EmfGdiObjects::WriteBrush(uint32_t handle, const BrushSpec& spec) {
+  out_.BeginRecord(EMR_CREATEBRUSHINDIRECT);
+  out_.PutU32(handle);
+  out_.PutU32(kBrushSolid);
+  out_.PutU32(spec.colour);
+  out_.PutU32(0);  // hatch, unused by a solid brush
+  out_.EndRecord();
+}
+
+// The logical font in its long form (with the panose block): every reader
+// knows that one, some only that one.
+void EmfGdiObjects::WriteFont(uint32_t handle, const FontSpec& spec) {
+  out_.BeginRecord(EMR_EXTCREATEFONTINDIRECTW);
+  out_.PutU32(handle);
+  out_.PutI32(spec.height);
+  out_.PutI32(0);  // width: the font's own proportions
+  out_.PutI32(spec.escapement);
+  out_.PutI32(spec.escapement);  // orientation of each character, same as the line
+  out_.PutI32(spec.weight);
+  out_.PutU8(spec.italic ? 1 : 0);
+  out_.PutU8(spec.underline ? 1 : 0);
+  out_.PutU8(spec.strikeOut ? 1 : 0);
+  out_.PutU8(kDefaultCharset);
+  out_.PutU8(0);  // output precision: default
+  out_.PutU8(0);  // clip precision: default
+  out_.PutU8(0);  // quality: default
+  out_.PutU8(spec.pitchAndFamily);
+  out_.PutUtf16(spec.face.left(kFaceNameChars - 1), kFaceNameChars);
+  out_.PutZeros(kPanoseExtraBytes);
+  out_.EndRecord();
+}
+
+}  // namespace kestrova::emf
