@@ -6,9 +6,9 @@
 
 namespace kestrova::emf {
 
-template <typename Spec, typename WriteCreation>
-void EmfGdiObjects::Use(Kind<Spec>& kind, const Spec& spec, WriteCreation writeCreation) {
-  if (kind.created && *kind.created == spec) {
+template <typename Logical, typename WriteCreation>
+void EmfGdiObjects::Use(Kind<Logical>& kind, const Logical& wanted, WriteCreation writeCreation) {
+  if (kind.created && *kind.created == wanted) {
     Select(kind.selected, kind.handle);
     return;
   }
@@ -17,36 +17,38 @@ void EmfGdiObjects::Use(Kind<Spec>& kind, const Spec& spec, WriteCreation writeC
   const std::optional<uint32_t> old =
       kind.created ? std::optional<uint32_t>(kind.handle) : std::nullopt;
   const uint32_t handle = AcquireHandle();
-  (this->*writeCreation)(handle, spec);
+  (this->*writeCreation)(handle, wanted);
   Select(kind.selected, handle);
   if (old) Delete(*old);
-  kind.created = spec;
+  kind.created = wanted;
   kind.handle = handle;
 }
 
-template <typename Spec>
-void EmfGdiObjects::Retire(Kind<Spec>& kind, uint32_t stockObject) {
+template <typename Logical>
+void EmfGdiObjects::Retire(Kind<Logical>& kind, uint32_t stockObject) {
   if (!kind.created) return;
   Select(kind.selected, stockObject);
   Delete(kind.handle);
   kind.created.reset();
 }
 
-void EmfGdiObjects::UsePen(const std::optional<PenSpec>& spec) {
-  if (spec)
-    Use(pen_, *spec, &EmfGdiObjects::WritePen);
+void EmfGdiObjects::UsePen(const std::optional<LogicalPen>& wanted) {
+  if (wanted)
+    Use(pen_, *wanted, &EmfGdiObjects::WritePen);
   else
     Select(pen_.selected, kStockNullPen);
 }
 
-void EmfGdiObjects::UseBrush(const std::optional<BrushSpec>& spec) {
-  if (spec)
-    Use(brush_, *spec, &EmfGdiObjects::WriteBrush);
+void EmfGdiObjects::UseBrush(const std::optional<LogicalBrush>& wanted) {
+  if (wanted)
+    Use(brush_, *wanted, &EmfGdiObjects::WriteBrush);
   else
     Select(brush_.selected, kStockNullBrush);
 }
 
-void EmfGdiObjects::UseFont(const FontSpec& spec) { Use(font_, spec, &EmfGdiObjects::WriteFont); }
+void EmfGdiObjects::UseFont(const LogicalFont& wanted) {
+  Use(font_, wanted, &EmfGdiObjects::WriteFont);
+}
 
 void EmfGdiObjects::DeleteAll() {
   Retire(pen_, kStockNullPen);
@@ -80,44 +82,44 @@ uint32_t EmfGdiObjects::AcquireHandle() {
   return static_cast<uint32_t>(slots_.size() - 1);
 }
 
-void EmfGdiObjects::WritePen(uint32_t handle, const PenSpec& spec) {
+void EmfGdiObjects::WritePen(uint32_t handle, const LogicalPen& pen) {
   out_.BeginRecord(EMR_CREATEPEN);
   out_.PutU32(handle);
-  out_.PutU32(spec.style);
-  out_.PutI32(spec.width);  // a PointL whose y is unused
+  out_.PutU32(pen.style);
+  out_.PutI32(pen.width);  // a PointL whose y is unused
   out_.PutI32(0);
-  out_.PutU32(spec.colour);
+  out_.PutU32(pen.colour);
   out_.EndRecord();
 }
 
-void EmfGdiObjects::WriteBrush(uint32_t handle, const BrushSpec& spec) {
+void EmfGdiObjects::WriteBrush(uint32_t handle, const LogicalBrush& brush) {
   out_.BeginRecord(EMR_CREATEBRUSHINDIRECT);
   out_.PutU32(handle);
   out_.PutU32(kBrushSolid);
-  out_.PutU32(spec.colour);
+  out_.PutU32(brush.colour);
   out_.PutU32(0);  // hatch, unused by a solid brush
   out_.EndRecord();
 }
 
 // The logical font in its long form (with the panose block): every reader
 // knows that one, some only that one.
-void EmfGdiObjects::WriteFont(uint32_t handle, const FontSpec& spec) {
+void EmfGdiObjects::WriteFont(uint32_t handle, const LogicalFont& font) {
   out_.BeginRecord(EMR_EXTCREATEFONTINDIRECTW);
   out_.PutU32(handle);
-  out_.PutI32(spec.height);
+  out_.PutI32(font.height);
   out_.PutI32(0);  // width: the font's own proportions
-  out_.PutI32(spec.escapement);
-  out_.PutI32(spec.escapement);  // orientation of each character, same as the line
-  out_.PutI32(spec.weight);
-  out_.PutU8(spec.italic ? 1 : 0);
-  out_.PutU8(spec.underline ? 1 : 0);
-  out_.PutU8(spec.strikeOut ? 1 : 0);
+  out_.PutI32(font.escapement);
+  out_.PutI32(font.escapement);  // orientation of each character, same as the line
+  out_.PutI32(font.weight);
+  out_.PutU8(font.italic ? 1 : 0);
+  out_.PutU8(font.underline ? 1 : 0);
+  out_.PutU8(font.strikeOut ? 1 : 0);
   out_.PutU8(kDefaultCharset);
   out_.PutU8(0);  // output precision: default
   out_.PutU8(0);  // clip precision: default
   out_.PutU8(0);  // quality: default
-  out_.PutU8(spec.pitchAndFamily);
-  out_.PutUtf16(spec.face.left(kFaceNameChars - 1), kFaceNameChars);
+  out_.PutU8(font.pitchAndFamily);
+  out_.PutUtf16(font.face.left(kFaceNameChars - 1), kFaceNameChars);
   out_.PutZeros(kPanoseExtraBytes);
   out_.EndRecord();
 }

@@ -11,21 +11,21 @@
 
 namespace kestrova::emf {
 
-struct PenSpec {
+struct LogicalPen {
   uint32_t style = 0;
   int32_t width = 0;  // device pixels; 0 is the thinnest line the reader has
   uint32_t colour = 0;
-  bool operator==(const PenSpec& other) const {
+  bool operator==(const LogicalPen& other) const {
     return style == other.style && width == other.width && colour == other.colour;
   }
 };
 
-struct BrushSpec {
+struct LogicalBrush {
   uint32_t colour = 0;
-  bool operator==(const BrushSpec& other) const { return colour == other.colour; }
+  bool operator==(const LogicalBrush& other) const { return colour == other.colour; }
 };
 
-struct FontSpec {
+struct LogicalFont {
   int32_t height = 0;      // negative: the character height in device pixels
   int32_t escapement = 0;  // tenths of a degree, counter-clockwise
   int32_t weight = 0;      // 100 to 900, 700 bold
@@ -34,7 +34,7 @@ struct FontSpec {
   bool strikeOut = false;
   uint8_t pitchAndFamily = 0;
   QString face;
-  bool operator==(const FontSpec& other) const {
+  bool operator==(const LogicalFont& other) const {
     return height == other.height && escapement == other.escapement && weight == other.weight &&
            italic == other.italic && underline == other.underline && strikeOut == other.strikeOut &&
            pitchAndFamily == other.pitchAndFamily && face == other.face;
@@ -45,10 +45,11 @@ class EmfGdiObjects {
  public:
   explicit EmfGdiObjects(EmfRecordBuffer& out) : out_(out) {}
 
-  // Without a spec the null pen or brush is selected.
-  void UsePen(const std::optional<PenSpec>& spec);
-  void UseBrush(const std::optional<BrushSpec>& spec);
-  void UseFont(const FontSpec& spec);
+  // Selects the wanted object, creating it first when it differs from the
+  // last one of its kind; without a pen or brush the null one is selected.
+  void UsePen(const std::optional<LogicalPen>& wanted);
+  void UseBrush(const std::optional<LogicalBrush>& wanted);
+  void UseFont(const LogicalFont& wanted);
 
   // Selects the stock objects and deletes every object still alive, so the
   // metafile leaves nothing behind in the reader's object table.
@@ -59,29 +60,29 @@ class EmfGdiObjects {
   uint16_t HandleCount() const { return static_cast<uint16_t>(slots_.size()); }
 
  private:
-  template <typename Spec>
+  template <typename Logical>
   struct Kind {
-    std::optional<Spec> created;
+    std::optional<Logical> created;
     uint32_t handle = 0;
     uint32_t selected = 0;  // 0: whatever the reader starts with
   };
 
-  template <typename Spec, typename WriteCreation>
-  void Use(Kind<Spec>& kind, const Spec& spec, WriteCreation writeCreation);
-  template <typename Spec>
-  void Retire(Kind<Spec>& kind, uint32_t stockObject);
+  template <typename Logical, typename WriteCreation>
+  void Use(Kind<Logical>& kind, const Logical& wanted, WriteCreation writeCreation);
+  template <typename Logical>
+  void Retire(Kind<Logical>& kind, uint32_t stockObject);
   void Select(uint32_t& selected, uint32_t handle);
   void Delete(uint32_t handle);
   uint32_t AcquireHandle();
 
-  void WritePen(uint32_t handle, const PenSpec& spec);
-  void WriteBrush(uint32_t handle, const BrushSpec& spec);
-  void WriteFont(uint32_t handle, const FontSpec& spec);
+  void WritePen(uint32_t handle, const LogicalPen& pen);
+  void WriteBrush(uint32_t handle, const LogicalBrush& brush);
+  void WriteFont(uint32_t handle, const LogicalFont& font);
 
   EmfRecordBuffer& out_;
-  Kind<PenSpec> pen_;
-  Kind<BrushSpec> brush_;
-  Kind<FontSpec> font_;
+  Kind<LogicalPen> pen_;
+  Kind<LogicalBrush> brush_;
+  Kind<LogicalFont> font_;
   // slots_[i] tells whether object index i is taken; index 0 is reserved.
   std::vector<bool> slots_{true};
 };

@@ -216,14 +216,15 @@ int EmfPaintEngine::DevicePenWidth() const {
 
 void EmfPaintEngine::SelectPen(bool stroke) {
   recording_->objects.UsePen(
-      stroke ? std::optional<PenSpec>(PenSpec{PenStyleOf(pen_.style()), DevicePenWidth(),
-                                              ColourRef(SolidColour(pen_.brush()))})
+      stroke ? std::optional<LogicalPen>(LogicalPen{PenStyleOf(pen_.style()), DevicePenWidth(),
+                                                    ColourRef(SolidColour(pen_.brush()))})
              : std::nullopt);
 }
 
 void EmfPaintEngine::SelectBrush(bool fill) {
   recording_->objects.UseBrush(
-      fill ? std::optional<BrushSpec>(BrushSpec{ColourRef(SolidColour(brush_))}) : std::nullopt);
+      fill ? std::optional<LogicalBrush>(LogicalBrush{ColourRef(SolidColour(brush_))})
+           : std::nullopt);
 }
 
 void EmfPaintEngine::UseFillMode(Qt::FillRule rule) {
@@ -451,22 +452,22 @@ void EmfPaintEngine::drawTextItem(const QPointF& position, const QTextItem& text
   const QFont font = textItem.font();
   const double scale = DeviceScale();
 
-  FontSpec spec;
+  LogicalFont logical;
   const double pixelSize =
       font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpiY_ / kPointsPerInch;
-  spec.height = -qRound(pixelSize * scale);
+  logical.height = -qRound(pixelSize * scale);
   // Qt turns clockwise on a y-down device, the metafile counter-clockwise.
   const double degrees = qRadiansToDegrees(std::atan2(transform_.m12(), transform_.m11()));
-  spec.escapement =
+  logical.escapement =
       (qRound(-degrees * kTenthsPerDegree) % kTenthsPerTurn + kTenthsPerTurn) % kTenthsPerTurn;
-  spec.weight = font.weight();
-  spec.italic = font.italic();
-  spec.underline = font.underline();
-  spec.strikeOut = font.strikeOut();
+  logical.weight = font.weight();
+  logical.italic = font.italic();
+  logical.underline = font.underline();
+  logical.strikeOut = font.strikeOut();
   const QFontInfo resolved(font);
-  spec.pitchAndFamily = resolved.fixedPitch() ? kFixedPitchModern : kVariablePitchSwiss;
-  spec.face = resolved.family();
-  recording_->objects.UseFont(spec);
+  logical.pitchAndFamily = resolved.fixedPitch() ? kFixedPitchModern : kVariablePitchSwiss;
+  logical.face = resolved.family();
+  recording_->objects.UseFont(logical);
   UseTextColour(ColourRef(SolidColour(pen_.brush())));
 
   // Where each character starts, as Qt lays the line out, so the reader
