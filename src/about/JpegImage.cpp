@@ -1,0 +1,68 @@
+// JPEG pictures decoded with libjpeg's own C interface into a QImage, so the
+// about box does not depend on Qt's image plugins.
+#include "JpegImage.h"
+
+#include <csetjmp>
+
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+namespace kestrova {
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return:
+// it jumps back to the decoder, which gives up on the picture.
+struct ErrorManager {
+  jpeg_error_mgr library;
+  std::jmp_buf recovery;
+};
+
+[[noreturn]] void OnFatalError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->recovery, 1);
+}
+
+void IgnoreMessage(j_common_ptr) {}
+
+// Only plain C data lives in this frame between setjmp and longjmp; the
+// QImage is the caller's and is written through a pointer, so the jump skips
+// no destructor and leaves no value undefined.
+bool Decode(jpeg_decompress_struct* info, ErrorManager* errors, const QByteArray& bytes,
+            QImage* image) {
+  if (setjmp(errors->recovery) != 0) return false;
+  jpeg_create_decompress(info);
+  jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+  info->out_color_space = JCS_RGB;
+  jpeg_start_decompress(info);
+  *image = QImage(static_cast<int>(info->output_width), static_cast<int>(info->output_height),
+                  QImage::Format_RGB888);
+  if (image->isNull()) return false;
+  while (info->output_scanline < info->output_height) {
+    JSAMPROW row = image->scanLine(static_cast<int>(info->output_scanline));
+    jpeg_read_scanlines(info, &row, 1);
+  }
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& bytes) {
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  info.err = jpeg_std_error(&errors.library);
+  errors.library.error_exit = OnFatalError;
+  errors.library.output_message = IgnoreMessage;
+  QImage image;
+  const bool decoded = !bytes.isEmpty() && Decode(&info, &errors, bytes, &image);
+  jpeg_destroy_decompress(&info);
+  return decoded ? image : QImage();
+}
+
+}  // namespace kestrova
