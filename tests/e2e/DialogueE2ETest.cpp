@@ -1,0 +1,166 @@
+// The dialogue end to end: real Qt timers, the real serial port and the simulator
+// behind a pseudo-terminal. Asserts on the commands the simulator received, in
+// order, and on what the host was asked to show.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "LiveCycles.h"
+#include "LiveSession.h"
+#include "RunEventLoop.h"
+
+namespace kestrova::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kTestLimit = 15s;
+const char* const kLinkLost = "link lost СВЯЗЬ ПРЕРВАНА.";
+
+// Long enough for a dozen live cycles; KESTROVA_E2E_LIVE_SECONDS sets it (the
+// minute-long run is registered with ctest under the configuration Long).
+std::chrono::seconds LivePollingSpan() {
+  const char* seconds = std::getenv("KESTROVA_E2E_LIVE_SECONDS");
+  return std::chrono::seconds(seconds ? std::atoi(seconds) : 5);
+}
+
+std::vector<int> SentCodes(const EventLog& log) {
+  std::vector<int> codes;
+  for (const std::string& code : log.After("send ")) codes.push_back(std::stoi(code));
+  return codes;
+}
+
+std::string Joined(const std::vector<int>& codes, size_t from) {
+  std::ostringstream text;
+  for (size_t i = from; i < codes.size(); ++i) text << (i > from ? " " : "") << codes[i];
+  return text.str();
+}
+
+// The received codes from the first occurrence of code on, as one line.
+std::string ReceivedFrom(const std::vector<int>& received, int code) {
+  const auto first = std::find(received.begin(), received.end(), code);
+  return Joined(received, static_cast<size_t>(first - received.begin()));
+}
+
+TEST(DialogueE2E, LivePollingDisplaysEveryReadingTheSimulatorSends) {
+  LiveSession s;
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  EXPECT_TRUE(s.Shown("port line Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2"));
+  RunEventLoopFor(LivePollingSpan());
+  s.Finish();
+
+  const std::vector<SimLogLine> simLog = s.sim.ReadLog();
+  const std::vector<int> received = ReceivedCodes(simLog);
+  EXPECT_EQ(received, SentCodes(s.log));  // nothing lost, nothing added, same order
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received[0], 14);
+
+  const std::vector<Cycle> cycles = LiveCycles(Exchanges(simLog));
+  const std::vector<DialogueState>& shown = s.host.liveDisplays;
+  ASSERT_GE(cycles.size(), 2 * static_cast<size_t>(LivePollingSpan().count()));
+  // The last cycle may have been cut short by the end of the run.
+  ASSERT_GE(shown.size() + 1, cycles.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    ASSERT_TRUE(IsWholeLiveCycle(cycles[k])) << "cycle " << k;
+    EXPECT_EQ(ValuesShown(shown[k]), ValuesOfCycle(cycles[k])) << "cycle " << k;
+  }
+}
+
+TEST(DialogueE2E, FreeAccelerationTestRunsToItsResult) {
+  LiveSession s(
+      {"--free-accel-ms", "1400", "--free-accel-result", "523", "--free-accel-verdict", "1"});
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentMode == 1; }, 2s));
+  s.engine.dialogue.PendingAction = kActionFreeAccelTest;  // as the operator's "СВ.УСК."
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("free-accel result"); }, kTestLimit));
+  RunEventLoopFor(500ms);
+  s.Finish();
+
+  EXPECT_EQ(s.engine.dialogue.FreeAccelResult, 523);
+  EXPECT_EQ(s.engine.dialogue.FreeAccelVerdict, 1);
+  // A trace begins for each of the six measurements, and once more at the end.
+  EXPECT_EQ(s.log.After("begin trace at progress "),
+            (std::vector<std::string>{"0", "16", "32", "48", "64", "80", "96"}));
+  const std::string conversation = ReceivedFrom(ReceivedCodes(s.sim.ReadLog()), 2);
+  EXPECT_TRUE(std::regex_search(conversation, std::regex("^2 10 10( 11 10)+ 15 10 11 7 6 5 4")))
+      << conversation;
+}
+
+struct MaxSpeedCase {
+  const char* name;
+  QStringList extraSwitches;
+  const char* conversationEnd;  // the result requests and the return to polling
+  int32_t verdict;
+};
+
+class MaxSpeedE2E : public ::testing::TestWithParam<MaxSpeedCase> {};
+
+TEST_P(MaxSpeedE2E, MaximumSpeedTestRunsToItsResult) {
+  const MaxSpeedCase& c = GetParam();
+  LiveSession s(QStringList{"--max-speed-ms", "1000", "--max-speed-result", "345",
+                            "--max-speed-verdict", "1"} +
+                c.extraSwitches);
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentMode == 1; }, 2s));
+  s.engine.dialogue.PendingAction = kActionMaxSpeedTest;  // as the operator's "МАХ.ОБ."
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("max-speed result"); }, kTestLimit));
+  RunEventLoopFor(500ms);
+  s.Finish();
+
+  EXPECT_EQ(s.engine.dialogue.MaxSpeedResult, 345);
+  EXPECT_EQ(s.engine.dialogue.MaxSpeedVerdict, c.verdict);
+  const std::string conversation = ReceivedFrom(ReceivedCodes(s.sim.ReadLog()), 3);
+  EXPECT_TRUE(std::regex_search(conversation,
+                                std::regex(std::string("^3 10 10( 11 10)+ ") + c.conversationEnd)))
+      << conversation;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultForms, MaxSpeedE2E,
+    ::testing::Values(MaxSpeedCase{"WithVerdict", {}, "16 10 11 7 6 5 4", 1},
+                      // b1 = 3 to 16: the short form 13 follows, without a verdict
+                      MaxSpeedCase{
+                          "VerdictFormRefused", {"--refuse-long-form"}, "16 13 10 11 7 6 5 4", 0}),
+    [](const ::testing::TestParamInfo<MaxSpeedCase>& info) { return info.param.name; });
+
+TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {
+  LiveSession s;
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  RunEventLoopFor(1s);
+  s.sim.Control("silence");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown(kLinkLost); }, 3s));
+  const size_t sentAtLoss = SentCodes(s.log).size();
+  RunEventLoopFor(10 * kPollPeriod);
+  EXPECT_EQ(SentCodes(s.log).size(), sentAtLoss);  // the poll timer has stopped
+  EXPECT_FALSE(s.host.pollTimerRunning);
+  EXPECT_TRUE(s.engine.connection.State().LinkLost);
+  EXPECT_EQ(s.engine.dialogue.LinkState, kLinkPolling);  // frozen until the next "Связь"
+  s.Finish();
+
+  const std::vector<SimLogLine> simLog = s.sim.ReadLog();
+  EXPECT_EQ(ReceivedCodes(simLog), SentCodes(s.log));
+  const auto silence = std::find_if(simLog.begin(), simLog.end(), [](const SimLogLine& line) {
+    return line.kind == "FAULT" && line.details.rfind("silence-start", 0) == 0;
+  });
+  ASSERT_NE(silence, simLog.end());
+  // Status requests go on while the program waits out the 20 silent ticks.
+  const std::vector<int> afterSilence = ReceivedCodes({silence, simLog.end()});
+  EXPECT_GE(std::count(afterSilence.begin(), afterSilence.end(), 10), 1);
+}
+
+}  // namespace
+}  // namespace kestrova::testing
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

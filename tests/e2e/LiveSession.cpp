@@ -1,0 +1,56 @@
+// Setting up one session against the simulator.
+#include "LiveSession.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "RunEventLoop.h"
+
+namespace kestrova::testing {
+
+namespace {
+using namespace std::chrono_literals;
+constexpr int kLastPort = 8;
+constexpr auto kIdentifyLimit = 5s;
+// Lets the simulator log the last command it received before it is read.
+constexpr auto kLogSettle = 200ms;
+
+std::string WithSeparator(const QTemporaryDir& folder) { return folder.path().toStdString() + "/"; }
+}  // namespace
+
+LiveSession::LiveSession(const QStringList& simSwitches)
+    : sim(folder.filePath(QStringLiteral("COM1")), folder.filePath(QStringLiteral("sim.log")),
+          simSwitches),
+      serial(MakeSystemPortDevice(WithSeparator(folder))) {
+  clock.start();
+  log.clock = [this] { return clock.elapsed(); };
+  for (int port = 2; port <= kLastPort; ++port) {
+    std::filesystem::create_symlink("/nonexistent/kestrova-port",
+                                    WithSeparator(folder) + "COM" + std::to_string(port));
+  }
+  host.Watch(engine.dialogue);
+  host.UseTimers(timers);
+}
+
+LiveSession::~LiveSession() {
+  host.onCall = nullptr;
+  engine.connection.CloseOnExit();
+}
+
+bool LiveSession::ConnectAndIdentify() {
+  engine.connection.Connect();
+  return RunEventLoopUntil([this] { return engine.dialogue.LinkState == kLinkPolling; },
+                           kIdentifyLimit);
+}
+
+void LiveSession::Finish() {
+  engine.connection.CloseOnExit();
+  RunEventLoopFor(kLogSettle);
+}
+
+bool LiveSession::Shown(const std::string& event) const {
+  const std::vector<std::string> texts = log.Texts();
+  return std::find(texts.begin(), texts.end(), event) != texts.end();
+}
+
+}  // namespace kestrova::testing
