@@ -30,7 +30,6 @@ struct Status {
   bool operator==(const Status& other) const {
     return mode == other.mode && subMode == other.subMode && progress == other.progress;
   }
-  bool operator!=(const Status& other) const { return !(*this == other); }
 };
 
 class InstrumentModel {
@@ -55,8 +54,6 @@ class InstrumentModel {
   // The instrument's own test buttons. False when it is busy (adjusting or
   // still running a test) and ignores the button.
   bool StartTest(TestKind kind, Millis now);
-
-  const Status& CurrentStatus() const { return status_; }
 
  private:
   enum class Activity { Ready, Warmup, ZeroSetting, Test };

@@ -38,7 +38,6 @@ class Simulator {
   // Silence or resume at once; a resume also cancels a scheduled one.
   void SetSilent(bool silent, Millis now);
   bool StartTestAtInstrument(TestKind kind, Millis now);
-  const Status& CurrentStatus() const { return model_.CurrentStatus(); }
 
  private:
   struct Scheduled {
