@@ -103,6 +103,7 @@ struct CloseCase {
   const char* button;
   QDialog::DialogCode result;
 };
+void PrintTo(const CloseCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class AboutBoxCloses : public AboutBoxFixture, public testing::WithParamInterface<CloseCase> {};
 
@@ -128,6 +129,7 @@ struct ProductCase {
   const char* widget;
   bool documentPresent;
 };
+void PrintTo(const ProductCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class AboutBoxProduct : public AboutBoxFixture, public testing::WithParamInterface<ProductCase> {};
 

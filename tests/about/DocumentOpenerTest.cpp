@@ -20,6 +20,7 @@ struct OpenCase {
   QString document;
   Present present;
 };
+void PrintTo(const OpenCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class OpenDocumentCase : public testing::TestWithParam<OpenCase> {
  protected:
