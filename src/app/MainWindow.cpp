@@ -1,12 +1,193 @@
-// TForm1: the program's main window.
+// TForm1's life: creation with the settings, folders and placement, the first
+// showing with the norms line and the connection, the layout, and the close query.
 #include "MainWindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+#include <exception>
+#include <limits>
+
+#include "ApplyLayout.h"
+#include "DialogueTimers.h"
+#include "DisplayColors.h"
+#include "Engine.h"
+#include "HeaderLinesFile.h"
+#include "Layout.h"
+#include "Norms.h"
+#include "PortDevice.h"
+#include "ProgramFolder.h"
+#include "Serial.h"
+#include "SettingsFile.h"
 
 namespace kestrova {
 
+namespace {
+
+const QString kCaption = QStringLiteral("КЕСТРОВА");
+
+// The window definition's normal placement, used when the window opens
+// maximised: a 715 × 508 client area at left 168, top 106.
+constexpr QPoint kDesignedTopLeft{168, 106};
+constexpr QSize kDesignedClientSize{715, 508};
+
+// The desktop area the task bar leaves free. Without any screen there is
+// nothing to check the stored window against, so everything fits.
+QSize QueryWorkArea() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    return screen->availableGeometry().size();
+  }
+  return QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+void GiveHintsAquaBackground() {
+  QPalette hints = QToolTip::palette();
+  hints.setColor(QPalette::ToolTipBase, colors::kAqua);
+  hints.setColor(QPalette::ToolTipText, colors::kBlack);
+  QToolTip::setPalette(hints);
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("КЕСТРОВА"));
-  resize(1000, 640);
+  setWindowTitle(kCaption);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  // The program folder is the current directory at start-up; the port device
+  // needs it to find a "COMn" link there.
+  programFolder_ = ProgramFolderAtStartUp();
+  serial_ = std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString()));
+  GiveHintsAquaBackground();
+  engine_ = std::make_unique<Engine>(*serial_, *this);
+  timers_ = std::make_unique<DialogueTimers>(*engine_);
+  RestoreDefaultSettings(settings_);
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Client"));
+  setCentralWidget(client);
+  c_ = BuildMainWindowControls(client);
+  client->installEventFilter(this);
+  menu_ = BuildMenuBar(menuBar(), c_, [this](int item) { SelectView(item); });
+  connect(c_.BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(c_.BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(c_.BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(c_.BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+  connect(c_.BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+  connect(c_.BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
+  connect(c_.ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ShowSelectedView);
+  connect(c_.ListBox1, &QListWidget::itemClicked, this, &TForm1::ShowSelectedView);
+
+  SelectView(kTableView);
+
+  // Failures are ignored: the dialogs still start in these folders.
+  QDir folder(programFolder_);
+  folder.mkdir(QStringLiteral("Text"));
+  folder.mkdir(QStringLiteral("Graph"));
+
+  LoadSettings(settings_, programFolder_ + kSettingsFileName);
+  RestorePlacement();
+  LoadHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
+}
+
+void TForm1::RestorePlacement() {
+  const QSize workArea = QueryWorkArea();
+  ValidatePlacement(settings_, workArea.width(), workArea.height());
+  if (IsMaximized(settings_)) {
+    move(kDesignedTopLeft);
+    resize(kDesignedClientSize + QSize(0, menuBar()->sizeHint().height()));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  move(settings_.WindowLeft, settings_.WindowTop);
+  resize(settings_.WindowWidth, settings_.WindowHeight);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  // The stored size is the outer one; the frame is known once the window is
+  // on the screen, so it is taken off then.
+  QTimer::singleShot(0, this, [this] {
+    if (isMaximized()) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() > 0 || frame.height() > 0) resize(size() - frame);
+  });
+  FormShow();
+}
+
+void TForm1::FormShow() {
+  LoadNormsList(normsList_, settings_.NormIndex, programFolder_);
+  try {
+    c_.NormsField->setText(normsList_.value(settings_.NormIndex));
+    ApplyDisplayStyle();
+  } catch (const std::exception&) {
+    // The norms line and the styling stay as they were; the program goes on.
+  }
+  if (IsOn(settings_.ConnectAtStart)) engine_->connection.Connect();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  // A second close while the first one waits in its message box.
+  if (closing_) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  try {
+    FormCloseQuery();
+    closed_ = true;
+    event->accept();
+  } catch (const std::exception&) {
+    event->ignore();
+  }
+  closing_ = false;
+}
+
+void TForm1::FormCloseQuery() {
+  const QRect outer = frameGeometry();
+  const TWindowPlacement placement{isMaximized(), outer.top(), outer.left(), outer.height(),
+                                   outer.width()};
+  // The chart dialogs come later; until then they report the indexes given
+  // to them at start-up.
+  if (!SaveSettings(settings_, programFolder_ + kSettingsFileName, placement,
+                    settings_.ChartSaveFilter, settings_.ChartOpenFilter)) {
+    QMessageBox::information(this, kCaption, kWriteProtectedMessage);
+  }
+  if (header_.OrgLinesChanged) SaveHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
+  engine_->connection.CloseOnExit();
+  // No tick and no delayed open may reach the port from here on.
+  timers_.reset();
+  engine_.reset();
+  serial_.reset();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) LayoutMainWindow();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::LayoutMainWindow() {
+  const QWidget* client = centralWidget();
+  ApplyMainWindowLayout(
+      ComputeMainWindowLayout(client->width(), client->height(), IsOn(settings_.ShowNorms)), c_);
 }
 
 }  // namespace kestrova

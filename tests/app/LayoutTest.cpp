@@ -36,7 +36,7 @@ TEST(LayoutTest, BarsAndViewAreaOf1000By600) {
   EXPECT_EQ(l.view, QRect(1, 1, 850, 513));
 }
 
-TEST(LayoutTest, TableRowsStackWithOnePixelBetween) {
+TEST(LayoutTest, TableRowsStackDownTheViewArea) {
   const MainWindowLayout l = ComputeMainWindowLayout(1000, 600, true);
   const int tops[] = {1, 129, 258, 387};
   for (int i = 0; i < 4; ++i) {
@@ -143,7 +143,10 @@ TEST_F(LayoutOnWindowTest, TinyWindowsStaySafe) {
     window.centralWidget()->resize(size);
     for (const QWidget* child : window.centralWidget()->findChildren<QWidget*>()) {
       EXPECT_GE(child->width(), 0) << child->objectName().toStdString();
-      EXPECT_GE(child->font().pointSize(), 1) << child->objectName().toStdString();
+      // Fonts in pixels report no point size; every point size is at least one.
+      const QFont font = child->font();
+      EXPECT_TRUE(font.pointSize() >= 1 || font.pixelSize() >= 1)
+          << child->objectName().toStdString();
     }
   }
   EXPECT_EQ(window.Controls().Panel3->geometry(), QRect(852, 1, 140, 513));

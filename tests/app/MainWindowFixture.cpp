@@ -3,6 +3,8 @@
 #include "MainWindowFixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,6 +18,11 @@
 #include "Engine.h"
 #include "Regional.h"
 #include "SettingsFile.h"
+
+void PrintTo(const QRect& rect, std::ostream* os) {
+  *os << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height()
+      << ")";
+}
 
 namespace kestrova::testing {
 
@@ -66,8 +73,8 @@ MainWindowTest::~MainWindowTest() {
   QDir::setCurrent(previousFolder_);
 }
 
-TForm1& MainWindowTest::CreateWindow(const TSettingsRec& settings) {
-  WriteSettingsFile(folder_, settings);
+TForm1& MainWindowTest::CreateWindow(const std::optional<TSettingsRec>& settings) {
+  if (settings) WriteSettingsFile(folder_, *settings);
   window_ = std::make_unique<TForm1>();
   return *window_;
 }
@@ -103,6 +110,11 @@ PtyInstrument::PtyInstrument(const TempFolder& folder, int comNumber)
     ADD_FAILURE() << "no pseudo-terminal";
     return;
   }
+  // Raw like a serial line: no line editing, no echo, every byte as it comes.
+  termios raw{};
+  tcgetattr(master_, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(master_, TCSANOW, &raw);
   const QString slave = QString::fromLocal8Bit(ptsname(master_));
   QFile::link(slave, folder.File(QStringLiteral("COM%1").arg(comNumber)));
 }
@@ -117,6 +129,20 @@ QByteArray PtyInstrument::ReadAll() {
   ssize_t count;
   while ((count = read(master_, buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
   return bytes;
+}
+
+bool PtyInstrument::ProgramHasItOpen() const {
+  // The master side hangs up when no descriptor of the slave is left open.
+  pollfd master{master_, POLLIN, 0};
+  return poll(&master, 1, 0) >= 0 && (master.revents & POLLHUP) == 0;
+}
+
+void PtyInstrument::Reply(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5) {
+  const uint8_t check = 0xAA ^ b1 ^ b2 ^ b3 ^ b4 ^ 0xA5 ^ b5;
+  const uint8_t frame[] = {0xAA, b1, b2, b3, b4, b5, 0x00, check};
+  ASSERT_EQ(write(master_, frame, sizeof frame), static_cast<ssize_t>(sizeof frame));
+  // The pty hands the bytes to the slave side a moment later.
+  tcdrain(master_);
 }
 
 }  // namespace kestrova::testing

@@ -2,16 +2,21 @@
 // a watcher that answers message boxes, a pty standing in for the instrument.
 #pragma once
 
-#include <QByteArray>
-#include <QStringList>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "MainWindow.h"
 #include "Settings.h"
 #include "TestSupport.h"
+
+// Lets gtest print rectangles readably.
+void PrintTo(const QRect& rect, std::ostream* os);
 
 namespace kestrova::testing {
 
@@ -45,8 +50,9 @@ class MainWindowTest : public ::testing::Test {
   // Makes the window with the settings file already in place, then shows it
   // and waits until it is active, so function keys reach it.
   TForm1& StartWindow(const TSettingsRec& settings = QuietSettings());
-  // Makes the window without showing it.
-  TForm1& CreateWindow(const TSettingsRec& settings = QuietSettings());
+  // Makes the window without showing it; without settings, no Kestrova.dat
+  // is written first.
+  TForm1& CreateWindow(const std::optional<TSettingsRec>& settings = QuietSettings());
 
   // As if the instrument had been identified and reported itself ready.
   void PretendConnected();
@@ -72,6 +78,10 @@ class PtyInstrument {
 
   // Everything the program has written so far.
   QByteArray ReadAll();
+  // False once the program has closed its side.
+  bool ProgramHasItOpen() const;
+  // A reply frame as the instrument sends it, check byte included.
+  void Reply(uint8_t b1, uint8_t b2, uint8_t b3 = 0, uint8_t b4 = 0, uint8_t b5 = 0);
 
  private:
   int master_ = -1;

@@ -1,0 +1,17 @@
+// The text and background colours of a figure, caption or text box: one helper
+// for the window definition and for the display settings.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace kestrova {
+
+inline void SetBoxColors(QWidget* box, const QColor& text, const QColor& background) {
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Base, background);
+  box->setPalette(palette);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,30 @@
+// The menu bar of the main window: "Файл", "Вид", "Действия", "Помощь" with their
+// items and function keys; an item with a twin button clicks that button.
+#pragma once
+
+#include <functional>
+
+#include "MainWindowControls.h"
+
+class QAction;
+class QMenuBar;
+
+namespace kestrova {
+
+struct MenuActions {
+  QAction* N8;   // Связь
+  QAction* N9;   // Своб.ускорение
+  QAction* N10;  // Макс.обороты
+  QAction* N28;  // Устан.нуля
+  QAction* N32;  // Стереть результ.
+  QAction* exitItem;
+  QAction* tableView;
+  QAction* graphView;
+  QAction* reportView;
+};
+
+// selectView selects the view-list item it is given and shows that view.
+MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& controls,
+                         const std::function<void(int)>& selectView);
+
+}  // namespace kestrova
