@@ -10,36 +10,16 @@
 #include <QtMath>
 #include <cmath>
 
-#include "EmfBitmap.h"
 #include "EmfFormat.h"
+#include "EmfRecords.h"
 
 namespace kestrova::emf {
 
 namespace {
 
-constexpr uint32_t kHeaderBytes = 108;  // the header with both of its extensions
-// The reference device the header names: a screen whose size in millimetres
-// is a whole number at 96 dots per inch, so readers lose nothing converting.
-constexpr QSize kReferenceScreen{1920, 1440};
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72.0;
-constexpr double kHundredthsPerMillimetre = 100.0;
-constexpr double kMicrometresPerMillimetre = 1000.0;
-constexpr double kInchesPerMetre = 1000.0 / kMillimetresPerInch;
 constexpr int kTenthsPerDegree = 10;
 constexpr int kTenthsPerTurn = 3600;
-// The end record: no palette, its offset just past the fixed fields, and the
-// record's own size repeated last so a reader can walk back from the end.
-constexpr uint32_t kEofPaletteOffset = 16;
-constexpr uint32_t kEofBytes = 20;
-constexpr uint32_t kStretchDibitsFixedBytes = 80;
-constexpr uint32_t kBitmapPlanes = 1;
-constexpr uint32_t kBitsPerPixel = 24;
-// EXTTEXTOUTW fields after the character count: string offset, options,
-// clip rectangle and Dx offset; the string follows them.
-constexpr uint32_t kTextFieldsAfterCount = 4 + 4 + 16 + 4;
-constexpr int kTextRectangleBytes = 16;
-constexpr int kFieldAlignment = 4;
 
 uint32_t ColourRef(const QColor& colour) {
   const QColor rgb = colour.toRgb();
@@ -70,15 +50,6 @@ uint32_t PenStyleOf(Qt::PenStyle style) {
   }
 }
 
-int32_t Hundredths(int pixels, int dotsPerInch) {
-  return static_cast<int32_t>(
-      std::lround(pixels * kMillimetresPerInch * kHundredthsPerMillimetre / dotsPerInch));
-}
-
-uint32_t AlignUp(uint32_t bytes) {
-  return (bytes + kFieldAlignment - 1) / kFieldAlignment * kFieldAlignment;
-}
-
 }  // namespace
 
 EmfPaintEngine::EmfPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -100,16 +71,10 @@ bool EmfPaintEngine::begin(QPaintDevice* device) {
   pendingPolyline_.clear();
 
   EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(EMR_SETMAPMODE);
-  body.PutU32(kMapModeText);
-  body.EndRecord();
-  body.BeginRecord(EMR_SETBKMODE);
-  body.PutU32(kBackgroundTransparent);
-  body.EndRecord();
+  WriteValue(body, EMR_SETMAPMODE, kMapModeText);
+  WriteValue(body, EMR_SETBKMODE, kBackgroundTransparent);
   // Qt places text by its baseline; so does the reader from here on.
-  body.BeginRecord(EMR_SETTEXTALIGN);
-  body.PutU32(kTextAlignBaseline);
-  body.EndRecord();
+  WriteValue(body, EMR_SETTEXTALIGN, kTextAlignBaseline);
   return true;
 }
 
@@ -117,52 +82,18 @@ bool EmfPaintEngine::end() {
   FlushPolyline();
   EmfRecordBuffer& body = recording_->body;
   recording_->objects.DeleteAll();
-  body.BeginRecord(EMR_EOF);
-  body.PutU32(0);
-  body.PutU32(kEofPaletteOffset);
-  body.PutU32(kEofBytes);
-  body.EndRecord();
-
-  QByteArray header;
-  WriteHeader(header);
-  metafile_ = header + body.Bytes();
+  WriteEnd(body);
+  HeaderFields header;
+  header.bounds = bounds_ & QRect(QPoint(0, 0), size_);
+  header.pictureSize = size_;
+  header.dpiX = dpiX_;
+  header.dpiY = dpiY_;
+  header.bodyBytes = static_cast<uint32_t>(body.Bytes().size());
+  header.bodyRecords = body.RecordCount();
+  header.handles = recording_->objects.HandleCount();
+  metafile_ = HeaderRecord(header) + body.Bytes();
   recording_.reset();
   return true;
-}
-
-void EmfPaintEngine::WriteHeader(QByteArray& header) const {
-  const EmfRecordBuffer& body = recording_->body;
-  EmfRecordBuffer out;
-  out.BeginRecord(EMR_HEADER);
-  // Nothing drawn leaves the empty rectangle (0, 0, -1, -1).
-  out.PutRect(bounds_ & QRect(QPoint(0, 0), size_));
-  out.PutRect(QRect(QPoint(0, 0), QPoint(Hundredths(size_.width(), dpiX_) - 1,
-                                         Hundredths(size_.height(), dpiY_) - 1)));
-  out.PutU32(kSignature);
-  out.PutU32(kVersion);
-  out.PutU32(kHeaderBytes + static_cast<uint32_t>(body.Bytes().size()));
-  out.PutU32(body.RecordCount() + 1);
-  out.PutU16(recording_->objects.HandleCount());
-  out.PutU16(0);  // reserved
-  out.PutU32(0);  // no description
-  out.PutU32(0);
-  out.PutU32(0);  // no palette
-  out.PutI32(kReferenceScreen.width());
-  out.PutI32(kReferenceScreen.height());
-  out.PutI32(
-      static_cast<int32_t>(std::lround(kReferenceScreen.width() * kMillimetresPerInch / dpiX_)));
-  out.PutI32(
-      static_cast<int32_t>(std::lround(kReferenceScreen.height() * kMillimetresPerInch / dpiY_)));
-  out.PutU32(0);  // no pixel format, no OpenGL
-  out.PutU32(0);
-  out.PutU32(0);
-  out.PutI32(static_cast<int32_t>(std::lround(kReferenceScreen.width() * kMillimetresPerInch *
-                                              kMicrometresPerMillimetre / dpiX_)));
-  out.PutI32(static_cast<int32_t>(std::lround(kReferenceScreen.height() * kMillimetresPerInch *
-                                              kMicrometresPerMillimetre / dpiY_)));
-  out.EndRecord();
-  Q_ASSERT(static_cast<uint32_t>(out.Bytes().size()) == kHeaderBytes);
-  header = out.Bytes();
 }
 
 void EmfPaintEngine::updateState(const QPaintEngineState& state) {
@@ -181,19 +112,7 @@ void EmfPaintEngine::UpdateClip() {
   if (painter() && painter()->hasClipping())
     clip = painter()->combinedTransform().mapRect(painter()->clipBoundingRect()).toAlignedRect();
   if (clip == clip_) return;
-  EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(EMR_EXTSELECTCLIPRGN);
-  body.PutU32(0);  // no region data: back to no clipping
-  body.PutU32(kRegionCopy);
-  body.EndRecord();
-  if (clip) {
-    body.BeginRecord(EMR_INTERSECTCLIPRECT);
-    body.PutI32(clip->left());  // right and bottom exclusive here
-    body.PutI32(clip->top());
-    body.PutI32(clip->left() + clip->width());
-    body.PutI32(clip->top() + clip->height());
-    body.EndRecord();
-  }
+  WriteClip(recording_->body, clip);
   clip_ = clip;
 }
 
@@ -230,17 +149,13 @@ void EmfPaintEngine::SelectBrush(bool fill) {
 void EmfPaintEngine::UseFillMode(Qt::FillRule rule) {
   const uint32_t mode = rule == Qt::WindingFill ? kFillWinding : kFillAlternate;
   if (fillMode_ == mode) return;
-  recording_->body.BeginRecord(EMR_SETPOLYFILLMODE);
-  recording_->body.PutU32(mode);
-  recording_->body.EndRecord();
+  WriteValue(recording_->body, EMR_SETPOLYFILLMODE, mode);
   fillMode_ = mode;
 }
 
 void EmfPaintEngine::UseTextColour(uint32_t colour) {
   if (textColour_ == colour) return;
-  recording_->body.BeginRecord(EMR_SETTEXTCOLOR);
-  recording_->body.PutU32(colour);
-  recording_->body.EndRecord();
+  WriteValue(recording_->body, EMR_SETTEXTCOLOR, colour);
   textColour_ = colour;
 }
 
@@ -256,17 +171,9 @@ void EmfPaintEngine::AddToBounds(const QRect& area) {
   bounds_ |= visible;
 }
 
-void EmfPaintEngine::WritePoly(uint32_t type, const QPolygon& points) {
+void EmfPaintEngine::WriteShape(uint32_t type, const QPolygon& points) {
   const QRect box = StrokeBounds(points.boundingRect());
-  EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(type);
-  body.PutRect(box);
-  body.PutU32(static_cast<uint32_t>(points.size()));
-  for (const QPoint& point : points) {
-    body.PutI32(point.x());
-    body.PutI32(point.y());
-  }
-  body.EndRecord();
+  WritePoly(recording_->body, type, box, points);
   AddToBounds(box);
 }
 
@@ -280,31 +187,8 @@ void EmfPaintEngine::AddPolyline(const QPolygon& points) {
 }
 
 void EmfPaintEngine::FlushPolyline() {
-  if (pendingPolyline_.size() >= 2) WritePoly(EMR_POLYLINE, pendingPolyline_);
+  if (pendingPolyline_.size() >= 2) WriteShape(EMR_POLYLINE, pendingPolyline_);
   pendingPolyline_.clear();
-}
-
-void EmfPaintEngine::WritePolyPolygon(const QList<QPolygon>& polygons) {
-  QRect box;
-  uint32_t total = 0;
-  for (const QPolygon& polygon : polygons) {
-    box |= polygon.boundingRect();
-    total += static_cast<uint32_t>(polygon.size());
-  }
-  EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(EMR_POLYPOLYGON);
-  body.PutRect(box);
-  body.PutU32(static_cast<uint32_t>(polygons.size()));
-  body.PutU32(total);
-  for (const QPolygon& polygon : polygons) body.PutU32(static_cast<uint32_t>(polygon.size()));
-  for (const QPolygon& polygon : polygons) {
-    for (const QPoint& point : polygon) {
-      body.PutI32(point.x());
-      body.PutI32(point.y());
-    }
-  }
-  body.EndRecord();
-  AddToBounds(box);
 }
 
 void EmfPaintEngine::drawRects(const QRectF* rects, int rectCount) {
@@ -322,17 +206,11 @@ void EmfPaintEngine::drawRects(const QRectF* rects, int rectCount) {
   }
   SelectPen(stroke);
   SelectBrush(fill);
-  EmfRecordBuffer& body = recording_->body;
   for (int i = 0; i < rectCount; ++i) {
     const QRectF device = transform_.mapRect(rects[i]).normalized();
     const QPoint topLeft = device.topLeft().toPoint();
     const QPoint bottomRight = device.bottomRight().toPoint();
-    body.BeginRecord(EMR_RECTANGLE);
-    body.PutI32(topLeft.x());
-    body.PutI32(topLeft.y());
-    body.PutI32(bottomRight.x());
-    body.PutI32(bottomRight.y());
-    body.EndRecord();
+    WriteRectangle(recording_->body, topLeft, bottomRight);
     AddToBounds(StrokeBounds(QRect(topLeft, bottomRight)));
   }
 }
@@ -363,7 +241,7 @@ void EmfPaintEngine::drawPolygon(const QPointF* points, int pointCount, PolygonD
   SelectPen(stroke);
   SelectBrush(fill);
   UseFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-  WritePoly(EMR_POLYGON, device);
+  WriteShape(EMR_POLYGON, device);
 }
 
 // Curves arrive flattened. The fill goes first without an outline, then each
@@ -380,7 +258,10 @@ void EmfPaintEngine::drawPath(const QPainterPath& path) {
       SelectPen(false);
       SelectBrush(true);
       UseFillMode(path.fillRule());
-      WritePolyPolygon(areas);
+      WritePolyPolygon(recording_->body, areas);
+      QRect box;
+      for (const QPolygon& area : areas) box |= area.boundingRect();
+      AddToBounds(box);
     }
   }
   if (Strokes()) {
@@ -407,41 +288,8 @@ void EmfPaintEngine::drawImage(const QRectF& target, const QImage& image, const 
                           device.bottomRight().toPoint().y() - topLeft.y());
   if (destination.isEmpty()) return;
 
-  const QImage part = image.copy(sourcePixels);
-  const QByteArray bits = BottomUpBgrRows(part);
-  const uint32_t bitsOffset = kStretchDibitsFixedBytes + kBitmapInfoHeaderSize;
   const QRect box(topLeft, destination);
-  EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(EMR_STRETCHDIBITS);
-  body.PutRect(box);
-  body.PutI32(topLeft.x());
-  body.PutI32(topLeft.y());
-  body.PutI32(0);  // the source is the whole of the bitmap that follows
-  body.PutI32(0);
-  body.PutI32(part.width());
-  body.PutI32(part.height());
-  body.PutU32(kStretchDibitsFixedBytes);
-  body.PutU32(kBitmapInfoHeaderSize);
-  body.PutU32(bitsOffset);
-  body.PutU32(static_cast<uint32_t>(bits.size()));
-  body.PutU32(kDibRgbColours);
-  body.PutU32(kRasterSourceCopy);
-  body.PutI32(destination.width());
-  body.PutI32(destination.height());
-  // The bitmap information header; a positive height means bottom row first.
-  body.PutU32(kBitmapInfoHeaderSize);
-  body.PutI32(part.width());
-  body.PutI32(part.height());
-  body.PutU16(kBitmapPlanes);
-  body.PutU16(kBitsPerPixel);
-  body.PutU32(kBitmapRgb);
-  body.PutU32(static_cast<uint32_t>(bits.size()));
-  body.PutI32(static_cast<int32_t>(std::lround(dpiX_ * kInchesPerMetre)));
-  body.PutI32(static_cast<int32_t>(std::lround(dpiY_ * kInchesPerMetre)));
-  body.PutU32(0);  // no colour table
-  body.PutU32(0);
-  body.PutBytes(bits);
-  body.EndRecord();
+  WritePicture(recording_->body, box, image.copy(sourcePixels), dpiX_, dpiY_);
   AddToBounds(box);
 }
 
@@ -487,30 +335,7 @@ void EmfPaintEngine::drawTextItem(const QPointF& position, const QTextItem& text
                         .mapRect(QRectF(position.x(), position.y() - textItem.ascent(),
                                         textItem.width(), textItem.ascent() + textItem.descent()))
                         .toAlignedRect();
-  const float pageToHundredthsX =
-      static_cast<float>(kMillimetresPerInch * kHundredthsPerMillimetre / dpiX_);
-  const float pageToHundredthsY =
-      static_cast<float>(kMillimetresPerInch * kHundredthsPerMillimetre / dpiY_);
-  EmfRecordBuffer& body = recording_->body;
-  body.BeginRecord(EMR_EXTTEXTOUTW);
-  body.PutRect(box);
-  body.PutU32(kGraphicsModeCompatible);
-  body.PutF32(pageToHundredthsX);
-  body.PutF32(pageToHundredthsY);
-  body.PutI32(reference.x());
-  body.PutI32(reference.y());
-  body.PutU32(static_cast<uint32_t>(text.size()));
-  const uint32_t stringOffset = body.RecordOffset() + kTextFieldsAfterCount;
-  const uint32_t stringBytes = static_cast<uint32_t>(text.size()) * 2;
-  const uint32_t dxOffset = stringOffset + AlignUp(stringBytes);
-  body.PutU32(stringOffset);
-  body.PutU32(0);  // no options: neither clipped nor opaque
-  body.PutZeros(kTextRectangleBytes);
-  body.PutU32(dxOffset);
-  body.PutUtf16(text);
-  body.PutZeros(static_cast<int>(dxOffset - stringOffset - stringBytes));
-  for (const int32_t advance : advances) body.PutI32(advance);
-  body.EndRecord();
+  WriteText(recording_->body, box, reference, text, advances, dpiX_, dpiY_);
   AddToBounds(box);
 }
 

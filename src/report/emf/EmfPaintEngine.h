@@ -60,9 +60,8 @@ class EmfPaintEngine : public QPaintEngine {
   // are gathered into one polyline, written before any other record.
   void AddPolyline(const QPolygon& points);
   void FlushPolyline();
-  void WritePoly(uint32_t type, const QPolygon& points);
-  void WritePolyPolygon(const QList<QPolygon>& polygons);
-  void WriteHeader(QByteArray& header) const;
+  // A polyline or polygon, its bounds widened by the pen.
+  void WriteShape(uint32_t type, const QPolygon& points);
   // A drawn area (inclusive, device pixels): widened by the pen where it
   // strokes, and added to the picture's bounds as far as it can be seen.
   QRect StrokeBounds(const QRect& area) const;
