@@ -33,6 +33,17 @@ std::unique_ptr<TSerial> MakePort() {
   return std::make_unique<TSerial>(MakeSystemPortDevice(std::string()));
 }
 
+// Opens the simulator's port and drops what an earlier run left queued there:
+// the queue outlives a close of the port.
+std::unique_ptr<TSerial> OpenQuietPort() {
+  auto port = MakePort();
+  if (!port->Open(kSimulatorPort, kBaudRate)) return nullptr;
+  uint8_t leftover[64];
+  while (port->ReadData(leftover, sizeof leftover) > 0) {
+  }
+  return port;
+}
+
 // Bytes waiting once at least `wanted` have arrived, or what there is at the
 // end of the wait.
 int32_t WaitForBytes(TSerial& port, int32_t wanted) {
@@ -100,8 +111,8 @@ TEST(Win32Port, CloseOfAClosedPortIsHarmlessAndCloseReleasesTheDevice) {
 }
 
 TEST(Win32Port, ReadWithNothingWaitingReturnsZeroAndLeavesTheBuffer) {
-  auto port = MakePort();
-  ASSERT_TRUE(port->Open(kSimulatorPort, kBaudRate));
+  auto port = OpenQuietPort();
+  ASSERT_NE(port, nullptr);
   std::vector<uint8_t> buffer(16, kUntouched);
   EXPECT_EQ(port->BytesWaiting(), 0);
   EXPECT_EQ(port->ReadData(buffer.data(), 16), 0);
@@ -122,8 +133,8 @@ class Win32PortRead : public ::testing::TestWithParam<ReadCase> {};
 // allows, the rest stays queued for the next.
 TEST_P(Win32PortRead, TakesOnlyWhatWaitsWithinTheSixteenBitCount) {
   const ReadCase& c = GetParam();
-  auto port = MakePort();
-  ASSERT_TRUE(port->Open(kSimulatorPort, kBaudRate));
+  auto port = OpenQuietPort();
+  ASSERT_NE(port, nullptr);
   ASSERT_TRUE(port->SendCmd(kStatusCode));
   ASSERT_EQ(WaitForBytes(*port, kReplyBytes), kReplyBytes);
 
@@ -149,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, Win32PortRead,
 // The simulator answers only a whole command frame whose check byte is right,
 // so a reply proves that all four bytes, the zero check byte too, went out.
 TEST(Win32Port, SendCmdFifteenPutsTheWholeFrameOnTheLine) {
-  auto port = MakePort();
-  ASSERT_TRUE(port->Open(kSimulatorPort, kBaudRate));
+  auto port = OpenQuietPort();
+  ASSERT_NE(port, nullptr);
   EXPECT_TRUE(port->SendCmd(kFreeAccelResultCode));
   ASSERT_EQ(WaitForBytes(*port, kReplyBytes), kReplyBytes);
   std::vector<uint8_t> reply(kReplyBytes);
