@@ -18,9 +18,11 @@ readonly SIMULATOR_PORT=3
 readonly READY_WAIT_TENTHS=50     # 5 s for the simulator's "ready" line
 readonly SERVER_LINGER_SECONDS=60 # a wineserver left behind by an aborted run ends by itself
 
-# Console programs only: no display, no debug chatter, no Mono or Gecko installer.
+# Console programs only: no display, no debug chatter, no Mono or Gecko
+# installer, and no menu entries written into the user's desktop.
 wine_environment() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY WAYLAND_DISPLAY
 }
 
