@@ -52,15 +52,15 @@ void PollCycleAgainstSimulator(benchmark::State& state) {
       state.SkipWithError("the simulator did not start or was not identified");
       return;
     }
-    const size_t firstTick = s.port.tickStarts.size();
+    const size_t firstTick = s.port.ticks.size();
     const Millis cpuBefore = ProcessCpuTime();
     RunEventLoopFor(kRunSpan);
     const Millis cpuUsed = ProcessCpuTime() - cpuBefore;
     s.Finish();
 
     std::vector<double> tickPeriods;
-    for (size_t i = firstTick + 1; i < s.port.tickStarts.size(); ++i) {
-      tickPeriods.push_back(Millis(s.port.tickStarts[i] - s.port.tickStarts[i - 1]).count());
+    for (size_t i = firstTick + 1; i < s.port.ticks.size(); ++i) {
+      tickPeriods.push_back(Millis(s.port.ticks[i].start - s.port.ticks[i - 1].start).count());
     }
     std::vector<double> cyclePeriods;
     int64_t previousDisplay = -1;
@@ -71,9 +71,15 @@ void PollCycleAgainstSimulator(benchmark::State& state) {
     }
     const std::vector<Cycle> cycles = LiveCycles(Exchanges(s.sim.ReadLog()));
     const std::vector<DialogueState>& shown = s.host.liveDisplays;
+    const std::vector<std::vector<PortTick>> programCycles = ProgramCycles(s.port.ticks);
     int whole = 0;
     int misattributed = 0;
-    for (size_t k = 0; k < shown.size() && k < cycles.size(); ++k) {
+    int lateReply = 0;
+    int dialogueFaults = 0;
+    for (size_t k = 0; k < shown.size() && k < cycles.size() && k < programCycles.size(); ++k) {
+      const ProgramCycleCheck check = CheckProgramCycle(programCycles[k]);
+      if (check.late) ++lateReply;
+      if (!check.fault.empty()) ++dialogueFaults;
       if (!IsWholeLiveCycle(cycles[k])) continue;
       ++whole;
       if (!(ValuesShown(shown[k]) == ValuesOfCycle(cycles[k]))) ++misattributed;
@@ -87,6 +93,8 @@ void PollCycleAgainstSimulator(benchmark::State& state) {
     state.counters["whole_cycle_share"] =
         shown.empty() ? 0 : static_cast<double>(whole - misattributed) / shown.size();
     state.counters["misattributed_cycles"] = misattributed;
+    state.counters["late_reply_cycles"] = lateReply;
+    state.counters["dialogue_faults"] = dialogueFaults;
     const double minutes = std::chrono::duration<double, std::ratio<60>>(kRunSpan).count();
     state.counters["cpu_ms_per_min"] = cpuUsed.count() / minutes;
     state.counters["cpu_percent_of_core"] = 100.0 * cpuUsed.count() / Millis(kRunSpan).count();

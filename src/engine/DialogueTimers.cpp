@@ -6,6 +6,10 @@ namespace kestrova {
 DialogueTimers::DialogueTimers(Engine& engine) : engine_(engine) {
   timer2_.setTimerType(Qt::PreciseTimer);
   timer2_.setInterval(kPollPeriod);
+  // Re-armed at each firing (see OnPollTimeout) rather than periodic: after a
+  // late tick a periodic timer fires the next one early to keep its average,
+  // and the reply to the late tick's command may then not be back in time.
+  timer2_.setSingleShot(true);
   timerZad_.setSingleShot(true);
   timerZad_.setInterval(kDelayedOpenDelay);
   QObject::connect(&timer2_, &QTimer::timeout, &timer2_, [this] { OnPollTimeout(); });
@@ -28,7 +32,10 @@ void DialogueTimers::StopDelayTimer() {
 }
 
 void DialogueTimers::OnPollTimeout() {
-  // Ticks are periodic: one missed while another handler runs is not owed.
+  // A full period from this tick to the next; the tick itself may still stop
+  // the timer or start it afresh.
+  timer2_.start();
+  // One missed while another handler runs is not owed.
   if (handlerRunning_) return;
   RunExclusively([this] { engine_.poll.Timer2Timer(); });
 }

@@ -11,7 +11,8 @@ namespace kestrova {
 // The main window forwards the host's four timer operations here. While the
 // tick or the delayed open runs (a modal message box inside it spins its own
 // event loop), a tick that falls due is skipped and a delayed open that falls
-// due runs as soon as the running handler has returned.
+// due runs as soon as the running handler has returned. Each tick is a full
+// 40 ms after the one before: a late tick never pulls the next one closer.
 class DialogueTimers {
  public:
   explicit DialogueTimers(Engine& engine);

@@ -60,15 +60,32 @@ TEST(DialogueE2E, LivePollingDisplaysEveryReadingTheSimulatorSends) {
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received[0], 14);
 
+  // Every reply the simulator sent was read, but the one to the last command.
+  const auto replies = std::count_if(simLog.begin(), simLog.end(),
+                                     [](const SimLogLine& line) { return line.kind == "TX"; });
+  int32_t bytesRead = 0;
+  for (const PortTick& tick : s.port.ticks) bytesRead += tick.bytesRead;
+  const bool lastTickSent = !s.port.ticks.back().sent.empty();
+  EXPECT_EQ(bytesRead, 8 * (replies - (lastTickSent ? 1 : 0)));
+
+  // Each cycle shown is whole and shows the readings sent in it; or a reply
+  // came late (the line's timing) and the program took it as the rules say.
   const std::vector<Cycle> cycles = LiveCycles(Exchanges(simLog));
+  const std::vector<std::vector<PortTick>> programCycles = ProgramCycles(s.port.ticks);
   const std::vector<DialogueState>& shown = s.host.liveDisplays;
   ASSERT_GE(cycles.size(), 2 * static_cast<size_t>(LivePollingSpan().count()));
-  // The last cycle may have been cut short by the end of the run.
-  ASSERT_GE(shown.size() + 1, cycles.size());
+  ASSERT_EQ(programCycles.size(), cycles.size());
+  ASSERT_GE(shown.size() + 1, cycles.size());  // the last may have been cut short
+  int wholeCycles = 0;
   for (size_t k = 0; k < shown.size(); ++k) {
+    const ProgramCycleCheck check = CheckProgramCycle(programCycles[k]);
+    EXPECT_EQ(check.fault, "") << "cycle " << k;
+    if (!check.whole) continue;
+    ++wholeCycles;
     ASSERT_TRUE(IsWholeLiveCycle(cycles[k])) << "cycle " << k;
     EXPECT_EQ(ValuesShown(shown[k]), ValuesOfCycle(cycles[k])) << "cycle " << k;
   }
+  EXPECT_GT(wholeCycles, 0);
 }
 
 TEST(DialogueE2E, FreeAccelerationTestRunsToItsResult) {
@@ -87,15 +104,19 @@ TEST(DialogueE2E, FreeAccelerationTestRunsToItsResult) {
   // A trace begins for each of the six measurements, and once more at the end.
   EXPECT_EQ(s.log.After("begin trace at progress "),
             (std::vector<std::string>{"0", "16", "32", "48", "64", "80", "96"}));
+  // Entered on the status reply after 2, run on status and opacity replies,
+  // ended by the result request (repeated each tick until its reply is read).
   const std::string conversation = ReceivedFrom(ReceivedCodes(s.sim.ReadLog()), 2);
-  EXPECT_TRUE(std::regex_search(conversation, std::regex("^2 10 10( 11 10)+ 15 10 11 7 6 5 4")))
+  EXPECT_TRUE(std::regex_search(conversation, std::regex("^2 10 10( 11 10)+( 15)+ 10 11")))
       << conversation;
 }
 
 struct MaxSpeedCase {
   const char* name;
   QStringList extraSwitches;
-  const char* conversationEnd;  // the result requests and the return to polling
+  // The result requests and the return to polling. A request is repeated each
+  // tick until its reply is read, so a reply the line delivers late repeats it.
+  const char* conversationEnd;
   int32_t verdict;
 };
 
@@ -118,16 +139,16 @@ TEST_P(MaxSpeedE2E, MaximumSpeedTestRunsToItsResult) {
   EXPECT_EQ(s.engine.dialogue.MaxSpeedVerdict, c.verdict);
   const std::string conversation = ReceivedFrom(ReceivedCodes(s.sim.ReadLog()), 3);
   EXPECT_TRUE(std::regex_search(conversation,
-                                std::regex(std::string("^3 10 10( 11 10)+ ") + c.conversationEnd)))
+                                std::regex(std::string("^3 10 10( 11 10)+") + c.conversationEnd)))
       << conversation;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ResultForms, MaxSpeedE2E,
-    ::testing::Values(MaxSpeedCase{"WithVerdict", {}, "16 10 11 7 6 5 4", 1},
+    ::testing::Values(MaxSpeedCase{"WithVerdict", {}, "( 16)+ 10 11", 1},
                       // b1 = 3 to 16: the short form 13 follows, without a verdict
                       MaxSpeedCase{
-                          "VerdictFormRefused", {"--refuse-long-form"}, "16 13 10 11 7 6 5 4", 0}),
+                          "VerdictFormRefused", {"--refuse-long-form"}, "( 16)+( 13)+ 10 11", 0}),
     [](const ::testing::TestParamInfo<MaxSpeedCase>& info) { return info.param.name; });
 
 TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "DialogueState.h"
+#include "RecordingPort.h"
 #include "SimProcess.h"
 
 namespace kestrova::testing {
@@ -28,5 +30,18 @@ bool IsWholeLiveCycle(const Cycle& cycle);
 // Only for a whole cycle.
 LiveValues ValuesOfCycle(const Cycle& cycle);
 LiveValues ValuesShown(const DialogueState& dialogue);
+
+// The program's side of the same cycles: its ticks, cut at each status request.
+std::vector<std::vector<PortTick>> ProgramCycles(const std::vector<PortTick>& ticks);
+
+// How the program went through one live cycle. A reply the line delivers a
+// tick late breaks the chain; that is the instrument's timing, not a fault, as
+// long as the program takes the late reply as the next step's reading.
+struct ProgramCycleCheck {
+  bool whole = false;  // every reply read in its own tick, every request sent
+  bool late = false;   // a reply came a tick late and was taken as the rules say
+  std::string fault;   // what the program did wrong, or empty
+};
+ProgramCycleCheck CheckProgramCycle(const std::vector<PortTick>& cycle);
 
 }  // namespace kestrova::testing

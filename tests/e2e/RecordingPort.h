@@ -1,5 +1,5 @@
-// A port that passes everything to the real one, writes each open and command
-// into the event log, and notes when each poll tick reached the port.
+// A port that passes everything to the real one and notes, tick by tick, when
+// the tick reached it, how many bytes it read and which commands it sent.
 #pragma once
 
 #include <chrono>
@@ -11,31 +11,25 @@
 
 namespace kestrova::testing {
 
+struct PortTick {
+  std::chrono::steady_clock::time_point start;
+  int32_t bytesRead = 0;
+  std::vector<int> sent;
+};
+
 class RecordingPort : public InstrumentPort {
  public:
+  // Opens and commands also go to the event log ("open COMn ok", "send <code>").
   RecordingPort(InstrumentPort& inner, EventLog& log) : inner_(inner), log_(log) {}
 
-  bool Open(int32_t portNumber, int32_t baudRate) override {
-    const bool opened = inner_.Open(portNumber, baudRate);
-    log_.Add("open COM" + std::to_string(portNumber) + (opened ? " ok" : " failed"));
-    return opened;
-  }
+  bool Open(int32_t portNumber, int32_t baudRate) override;
   bool Close() override { return inner_.Close(); }
-  // The tick's first call: its time stamps the tick.
-  int32_t BytesWaiting() override {
-    tickStarts.push_back(std::chrono::steady_clock::now());
-    return inner_.BytesWaiting();
-  }
-  int32_t ReadData(uint8_t* buffer, int32_t count) override {
-    return inner_.ReadData(buffer, count);
-  }
-  bool SendCmd(uint8_t code) override {
-    const bool sent = inner_.SendCmd(code);
-    if (sent) log_.Add("send " + std::to_string(code));
-    return sent;
-  }
+  // The first call of every tick: it opens the tick's record.
+  int32_t BytesWaiting() override;
+  int32_t ReadData(uint8_t* buffer, int32_t count) override;
+  bool SendCmd(uint8_t code) override;
 
-  std::vector<std::chrono::steady_clock::time_point> tickStarts;
+  std::vector<PortTick> ticks;
 
  private:
   InstrumentPort& inner_;
