@@ -65,6 +65,8 @@ QPushButton* MakeTestButton(const char* name, const QString& caption, const QStr
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  // Text at the top left of its place, as the window definition draws labels.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   return label;

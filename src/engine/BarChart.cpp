@@ -62,15 +62,9 @@ BarChart::BarChart(QWidget* parent)
   plot->addSeries(series10_);
   series10_->attachAxis(axisLeft_);
 
-  // Series18 holds a single silver bar at 0 on the right axis; it never gets
-  // data, it only keeps the right scale tied to a series.
-  auto* seed = new QBarSet(QStringLiteral("      "));
-  seed->setColor(colors::kSilver);
-  seed->append(0);
-  QBarSeries* series18 = MakeOneBarSeries(QStringLiteral("Series18"), seed);
-  plot->addSeries(series18);
-  series18->attachAxis(axisRight_);
-
+  // The window definition seeds a second, silver bar series of value 0 on the
+  // right axis. Here a second bar series would halve the slot of Series10, so
+  // the right axis stands on its own with the same scale.
   SetFootText(QStringLiteral("00.0"));
   SetFootColors(Qt::white, Qt::black);
   SetTitleColor(Qt::blue);

@@ -16,7 +16,6 @@ inline const QColor kNavy{0, 0, 128};
 inline const QColor kRed{255, 0, 0};
 inline const QColor kWhite{255, 255, 255};
 inline const QColor kBlack{0, 0, 0};
-inline const QColor kSilver{192, 192, 192};
 inline const QColor kFuchsia{255, 0, 255};
 inline const QColor kMoneyGreen{192, 220, 192};
 inline const QColor kSkyBlue{166, 202, 240};

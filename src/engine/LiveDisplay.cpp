@@ -15,14 +15,19 @@ namespace kestrova {
 
 namespace {
 
-// The figure box has room for two digits before the separator: a K above
-// this shows the overflow mark instead.
-constexpr double kLargestShownK = 9.9;
 // Above 130,0 degrees the oil sensor is taken as absent.
 constexpr int kLargestOilTempTenths = 1300;
 constexpr uint8_t kModeAdjusting = 4;
 
 }  // namespace
+
+std::optional<double> ShownK(double opacityPercent) {
+  constexpr double kFullOpacityPercent = 100;
+  if (opacityPercent >= kFullOpacityPercent) return std::nullopt;
+  const double k = OpacityToK(opacityPercent);
+  if (k > kLargestShownK) return std::nullopt;
+  return k;
+}
 
 std::optional<QString> InstrumentStatusText(uint8_t mode, uint8_t subMode) {
   if (mode == kModeAdjusting) return QStringLiteral("Настройка прибора");
@@ -43,16 +48,15 @@ std::optional<QString> InstrumentStatusText(uint8_t mode, uint8_t subMode) {
 LiveFigures ComposeLiveFigures(const DialogueState& readings, bool kMode) {
   LiveFigures figures;
   const double n = readings.OpacityTenths / 10.0;
-  const double k = OpacityToK(n);
-  const bool kShown = k <= kLargestShownK;
+  const std::optional<double> k = ShownK(n);
 
   if (!kMode) {
     figures.barValue = n;
     figures.barLabel = FormatFixed(n, 1);
     figures.barFoot = figures.barLabel;
-  } else if (kShown) {
-    figures.barValue = k;
-    figures.barLabel = FormatFixed(k, 2);
+  } else if (k) {
+    figures.barValue = *k;
+    figures.barLabel = FormatFixed(*k, 2);
     figures.barFoot = figures.barLabel;
   } else {
     figures.barValue = kLargestShownK;
@@ -60,7 +64,7 @@ LiveFigures ComposeLiveFigures(const DialogueState& readings, bool kMode) {
     figures.barFoot = QStringLiteral(" >> ");
   }
 
-  figures.k = kShown ? FormatFixed(k, 2) : QStringLiteral("   >>   ");
+  figures.k = k ? FormatFixed(*k, 2) : QStringLiteral("   >>   ");
   figures.n = FormatFixed(n, 1);
   figures.speed = QString::number(readings.EngineSpeed);
   figures.oil = readings.OilTempTenths <= kLargestOilTempTenths

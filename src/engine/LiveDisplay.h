@@ -15,6 +15,14 @@ namespace kestrova {
 
 class BarChart;
 
+// The figure boxes and both charts have room for a K up to this.
+inline constexpr double kLargestShownK = 9.9;
+
+// K for an opacity N in percent as the display shows it, or nothing when it is
+// beyond the scale: above 9.9, and also at N of 100 % or more, where K has no
+// finite value. Showing 0 there would make the densest smoke look clean.
+std::optional<double> ShownK(double opacityPercent);
+
 // What the Table view shows for one set of readings.
 struct LiveFigures {
   QString k;

@@ -10,14 +10,12 @@
 #include <exception>
 
 #include "DisplayColors.h"
-#include "OpacityToK.h"
+#include "LiveDisplay.h"
 
 namespace kestrova {
 
 namespace {
 
-// A K above this is beyond what the instrument's scale shows.
-constexpr double kLargestShownK = 9.9;
 // The progress byte counts measurements of a free-acceleration test in 16s.
 constexpr int kProgressPerMeasurement = 16;
 
@@ -49,8 +47,7 @@ void SetAxisLabelSize(QValueAxis* axis, int points) {
 double TraceValue(int opacityTenths, bool kMode) {
   const double n = opacityTenths / 10.0;
   if (!kMode) return n;
-  const double k = OpacityToK(n);
-  return k > kLargestShownK ? kLargestShownK : k;
+  return ShownK(n).value_or(kLargestShownK);
 }
 
 QString QuantityFootLine(bool kMode) {

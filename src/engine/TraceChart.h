@@ -61,7 +61,8 @@ class TraceChart : public TitledChart {
   int traceX_ = 0;
 };
 
-// The trace value of one point: N in N mode, else K held at 9.9.
+// The trace value of one point: N in N mode, else K held at 9.9 when it is
+// beyond the scale.
 double TraceValue(int opacityTenths, bool kMode);
 
 // The foot caption naming the quantity, written by a reset and when the

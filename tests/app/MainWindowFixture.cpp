@@ -4,14 +4,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <chrono>
 #include <cstdlib>
 
@@ -29,6 +32,7 @@ namespace kestrova::testing {
 namespace {
 
 constexpr std::chrono::milliseconds kMessageBoxPollPeriod{5};
+constexpr std::chrono::milliseconds kReplyArrivalLimit{2000};
 
 }  // namespace
 
@@ -141,8 +145,18 @@ void PtyInstrument::Reply(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_
   const uint8_t check = 0xAA ^ b1 ^ b2 ^ b3 ^ b4 ^ 0xA5 ^ b5;
   const uint8_t frame[] = {0xAA, b1, b2, b3, b4, b5, 0x00, check};
   ASSERT_EQ(write(master_, frame, sizeof frame), static_cast<ssize_t>(sizeof frame));
-  // The pty hands the bytes to the slave side a moment later.
-  tcdrain(master_);
+  // The pty hands the bytes to the slave side a moment later: wait until the
+  // program's side can read them, so the next tick sees the whole frame.
+  const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(slave, 0);
+  QDeadlineTimer deadline(kReplyArrivalLimit);
+  int waiting = 0;
+  while ((ioctl(slave, FIONREAD, &waiting) != 0 || waiting < static_cast<int>(sizeof frame)) &&
+         !deadline.hasExpired()) {
+    QThread::msleep(1);
+  }
+  close(slave);
+  EXPECT_GE(waiting, static_cast<int>(sizeof frame));
 }
 
 }  // namespace kestrova::testing

@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OpacityCase{985, 0, "9,77", "98,5", 9.77, "9,77"},
                       OpacityCase{986, 0, "   >>   ", "98,6", 9.9, " >> "},
                       OpacityCase{986, 1, "   >>   ", "98,6", 98.6, "98,6"},
-                      // N of 100 % has no K: it shows as 0, not as the overflow mark.
-                      OpacityCase{1000, 0, "0,00", "100,0", 0, "0,00"},
-                      OpacityCase{1200, 0, "0,00", "120,0", 0, "0,00"}));
+                      // N of 100 % or more has no finite K: beyond the scale, not 0.
+                      OpacityCase{1000, 0, "   >>   ", "100,0", 9.9, " >> "},
+                      OpacityCase{1200, 0, "   >>   ", "120,0", 9.9, " >> "},
+                      OpacityCase{1000, 1, "   >>   ", "100,0", 100.0, "100,0"}));
 
 struct TemperatureCase {
   int oilTenths;

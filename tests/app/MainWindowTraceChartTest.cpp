@@ -31,8 +31,8 @@ TEST_P(TraceValueTest, NOrKHeldAt9Point9) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TraceValueTest,
-                         ::testing::Values(ValueCase{990, true, 9.9}, ValueCase{1000, true, 0},
-                                           ValueCase{990, false, 99.0},
+                         ::testing::Values(ValueCase{990, true, 9.9}, ValueCase{1000, true, 9.9},
+                                           ValueCase{1500, true, 9.9}, ValueCase{990, false, 99.0},
                                            ValueCase{1200, false, 120.0},
                                            ValueCase{300, true, -std::log(0.7) / 0.43},
                                            ValueCase{0, true, 0}));
