@@ -1,0 +1,24 @@
+// The frame every dialog of the program shares: a fixed client size, a close
+// box as its only window button, and a place in the middle of the screen.
+#include "DialogFrame.h"
+
+#include <QDialog>
+#include <QScreen>
+
+namespace kestrova {
+
+void MakeFixedDialog(QDialog& dialog, QSize clientSize) {
+  dialog.setFixedSize(clientSize);
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+}
+
+void CenterOnScreen(QWidget& window) {
+  if (const QScreen* shown = window.screen()) {
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(shown->geometry().center());
+    window.move(frame.topLeft());
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,60 @@
+// Printing the report lines at fixed printer-pixel positions on one page, and
+// the trace chart on one landscape page with a white background.
+#pragma once
+
+#include <QColor>
+#include <QPrinter>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace kestrova {
+
+class PrintDialogs;
+
+inline constexpr int kReportPointSize = 12;
+inline constexpr int kReportLeft = 200;  // printer pixels
+inline constexpr int kReportTop = 20;    // printer pixels
+
+// H, the report font's height in printer pixels: 12 points at that many dots
+// per inch, to the nearest pixel.
+int ReportFontHeight(int dotsPerInch);
+// L = 1.5 × H to the nearest pixel, a half going to the even neighbour: 150
+// at 600 dpi.
+int ReportLineSpacing(int dotsPerInch);
+
+// Line i with the top of its characters at x = 200, y = 20 + i × L, black,
+// "Lucida console" 12 pt. Everything goes to the first page; what falls below
+// it is not printed. False when the printer could not be started.
+bool PrintReportLines(QPrinter& printer, const QStringList& lines);
+
+// The chart as large as the page allows, its shape kept, at the top of the page.
+bool PrintChartPage(QPrinter& printer, QWidget& chart);
+
+// Sets the trace chart's background colour.
+using ChartBackground = std::function<void(const QColor&)>;
+
+// The print commands. The chosen printer is kept from one job to the next.
+class TPrinting {
+ public:
+  // dialogs must outlive this object.
+  explicit TPrinting(PrintDialogs& dialogs);
+
+  // Asks for the printer and prints the lines; nothing is reported.
+  void PrintReport(const QStringList& lines, QWidget* parent);
+
+  // The background is white while the print dialog is open and the page is
+  // drawn, and `configured` again afterwards, whether the print was
+  // confirmed, cancelled or failed. The printer's orientation is restored too.
+  void PrintChart(QWidget& chart, const ChartBackground& setBackground, const QColor& configured,
+                  QWidget* parent);
+
+  QPrinter& Printer() { return printer_; }
+
+ private:
+  PrintDialogs& dialogs_;
+  QPrinter printer_{QPrinter::HighResolution};
+};
+
+}  // namespace kestrova
