@@ -9,7 +9,7 @@ JOBS      ?= $(shell nproc)
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-qpa-plugins libgl-dev \
                  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core fonts-liberation2
 RUN_PACKAGES   = xdg-utils
-TEST_PACKAGES  =
+TEST_PACKAGES  = g++-mingw-w64-x86-64 wine64
 
 .PHONY: run test build deps-build deps-run deps-test
 
