@@ -37,6 +37,13 @@ void Place(QWidget* widget, const Placement& placement) {
   Place(widget, placement.rect);
 }
 
+// A button's picture grows and shrinks with its caption.
+void PlaceButton(QPushButton* button, const Placement& placement) {
+  Place(button, placement);
+  const int side = button->fontMetrics().ascent();
+  button->setIconSize(QSize(side, side));
+}
+
 // A box whose height comes from its font: the font first, then its height.
 int PlaceSizedByFont(QWidget* box, const Placement& placement) {
   SetPointSize(box, placement.font);
@@ -89,7 +96,9 @@ void ApplyMainWindowLayout(const MainWindowLayout& l, const MainWindowControls& 
 
   Place(c.Label3, l.label3);
   const auto sideButtons = c.SideButtons();
-  for (std::size_t i = 0; i < sideButtons.size(); ++i) Place(sideButtons[i], l.sideButtons[i]);
+  for (std::size_t i = 0; i < sideButtons.size(); ++i) {
+    PlaceButton(sideButtons[i], l.sideButtons[i]);
+  }
   Place(c.ListBox1, l.listBox1);
   // A standard list box draws its items at least as high as their font, so a
   // font larger than the item height does not make the lines overlap.
@@ -98,10 +107,10 @@ void ApplyMainWindowLayout(const MainWindowLayout& l, const MainWindowControls& 
     c.ListBox1->item(row)->setSizeHint(QSize(std::max(l.listBox1.rect.width(), 0), itemHeight));
   }
 
-  Place(c.BitBtn1, l.bitBtn1);
+  PlaceButton(c.BitBtn1, l.bitBtn1);
   Place(c.Label1, l.label1);
   Place(c.Gauge1, l.gauge1);
-  Place(c.BitBtn3, l.bitBtn3);
+  PlaceButton(c.BitBtn3, l.bitBtn3);
 
   Place(c.Label2, l.label2);
   Place(c.BitBtn4, l.bitBtn4);

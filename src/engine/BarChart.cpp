@@ -71,13 +71,13 @@ BarChart::BarChart(QWidget* parent)
 }
 
 void BarChart::ShowBar(double value, const QString& label, const QString& footLine) {
-  bar_->remove(0, bar_->count());
+  // The set always holds its one bar; replacing it clears the old value.
   bar_->setLabel(label);
-  bar_->append(value);
+  bar_->replace(0, value);
   SetFootText(footLine);
 }
 
-double BarChart::BarValue() const { return bar_->count() > 0 ? bar_->at(0) : 0; }
+double BarChart::BarValue() const { return bar_->at(0); }
 
 QString BarChart::BarLabel() const { return bar_->label(); }
 
