@@ -1,0 +1,194 @@
+// Fuzz target: the poll tick fed arbitrary replies from every dialogue state,
+// mixed with "Связь", delayed opens and operator actions between the ticks.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "FuzzBytes.h"
+#include "FuzzCheck.h"
+
+namespace {
+
+using namespace kestrova;
+using kestrova::fuzzing::FuzzBytes;
+
+// A port whose opens succeed or fail as the input says and whose reads hand
+// over the bytes the input put on the line.
+class FuzzPort : public InstrumentPort {
+ public:
+  explicit FuzzPort(FuzzBytes& input) : input_(input) {}
+  bool Open(int32_t, int32_t) override {
+    if (!open_) open_ = (input_.Byte() & 1) != 0;
+    return open_;
+  }
+  bool Close() override {
+    open_ = false;
+    return true;
+  }
+  int32_t BytesWaiting() override { return open_ ? static_cast<int32_t>(line_.size()) : 0; }
+  int32_t ReadData(uint8_t* buffer, int32_t count) override {
+    int32_t read = 0;
+    for (; read < count && !line_.empty(); ++read) {
+      buffer[read] = line_.front();
+      line_.pop_front();
+    }
+    return read;
+  }
+  bool SendCmd(uint8_t) override { return open_; }
+
+  void Put(const std::vector<uint8_t>& bytes) {
+    line_.insert(line_.end(), bytes.begin(), bytes.end());
+  }
+
+ private:
+  FuzzBytes& input_;
+  bool open_ = false;
+  std::deque<uint8_t> line_;
+};
+
+// Displays nothing; keeps the timers' state so that a delayed open fires only
+// after the scan asked for one, as TimerZad does.
+class QuietHost : public Host {
+ public:
+  void StartPollTimer() override {}
+  void StopPollTimer() override {}
+  void StartDelayTimer() override { delayTimerRunning = true; }
+  void StopDelayTimer() override { delayTimerRunning = false; }
+  void ShowMessage(const std::string&) override {}
+  void ShowPortLine(const std::string&) override {}
+  void ShowLinkLost(const std::string&) override {}
+  void ClearLinkLost() override {}
+  void ShowGauge(int value) override { FUZZ_CHECK(value >= 0 && value <= 100); }
+  void UpdateLiveDisplay() override {}
+  void AddMaxSpeedTracePoint() override {}
+  void AddFreeAccelTracePoint() override {}
+  void BeginMeasurementTrace() override {}
+  void ShowMaxSpeedResult() override {}
+  void ShowFreeAccelResult() override {}
+
+  bool delayTimerRunning = false;
+};
+
+constexpr std::array<int32_t, 6> kStartStates = {kLinkIdle,         kLinkPolling,
+                                                 kLinkMaxSpeedTest, kLinkFreeAccelTest,
+                                                 kLinkResultFetch,  kLinkResultWait};
+
+// The largest PollStep each state reaches; states 0 and 1 keep whatever
+// PollStep they were entered with.
+int32_t LastPollStep(int32_t linkState) {
+  switch (linkState) {
+    case kLinkPolling:
+      return 9;
+    case kLinkMaxSpeedTest:
+    case kLinkFreeAccelTest:
+    case kLinkResultFetch:
+      return 1;
+    case kLinkResultWait:
+      return 5;
+    default:
+      return 9;
+  }
+}
+
+// A dialogue as a run could have left it between two ticks.
+void SetStartState(DialogueState& d, FuzzBytes& input) {
+  d.LinkState = kStartStates[input.Byte() % kStartStates.size()];
+  d.PollStep = input.Byte() % (LastPollStep(d.LinkState) + 1);
+  d.PendingAction = input.Byte() % 4;
+  d.ResultKind = input.Byte() % 3;
+  const uint8_t flags = input.Byte();
+  d.TestStartPending = (flags & 1) != 0;
+  d.ShortResultFormat = (flags & 2) != 0;
+  d.TraceArmed = (flags & 4) != 0;
+  d.InstrumentProgress = input.Byte();
+  d.EmptyTickCount = input.Byte() % 20;
+}
+
+// A well-formed reply around five data bytes from the input: arbitrary bytes
+// seldom make one, and the states past identification need them.
+std::vector<uint8_t> ValidFrame(FuzzBytes& input) {
+  std::vector<uint8_t> frame = {0xAA};
+  uint8_t check = 0xAA ^ 0xA5;
+  for (int i = 0; i < 5; ++i) {
+    frame.push_back(input.Byte());
+    check ^= frame.back();
+  }
+  frame.push_back(input.Byte());  // not examined
+  frame.push_back(check);
+  return frame;
+}
+
+void CheckInvariants(const Engine& engine) {
+  const DialogueState& d = engine.dialogue;
+  const ConnectionState& c = engine.connection.State();
+  const bool knownState = d.LinkState == kLinkIdle || d.LinkState == kLinkIdentifying ||
+                          d.LinkState == kLinkPolling || d.LinkState == kLinkMaxSpeedTest ||
+                          d.LinkState == kLinkFreeAccelTest || d.LinkState == kLinkResultFetch ||
+                          d.LinkState == kLinkResultWait;
+  FUZZ_CHECK(knownState);
+  if (d.LinkState != kLinkIdle && d.LinkState != kLinkIdentifying) {
+    FUZZ_CHECK(d.PollStep >= 0 && d.PollStep <= LastPollStep(d.LinkState));
+  }
+  FUZZ_CHECK(d.PendingAction >= kActionNone && d.PendingAction <= kActionMaxSpeedTest);
+  FUZZ_CHECK(d.ResultKind >= kResultNone && d.ResultKind <= kResultFreeAccel);
+  FUZZ_CHECK(d.EmptyTickCount >= 0);
+  // Identifying and connecting begin and end together.
+  FUZZ_CHECK((d.LinkState == kLinkIdentifying) == c.Connecting);
+  FUZZ_CHECK(c.ConnectGauge >= 0 && c.ConnectGauge <= 100);
+  FUZZ_CHECK(c.Connecting || c.ConnectGauge == 0);
+  FUZZ_CHECK(c.ScanPort >= 0 && c.ScanPort <= 8);
+  FUZZ_CHECK(c.ConnectTries >= 0 && c.ConnectTries <= 9);
+  FUZZ_CHECK(c.IdentRequestCount >= 0 && c.IdentRequestCount <= 2);
+  FUZZ_CHECK(c.IdentTickCount >= 0 && c.IdentTickCount <= 2);
+}
+
+enum Step : uint8_t {
+  kTickWithBytes,
+  kTickWithFrame,
+  kSilentTick,
+  kConnect,
+  kDelayedOpen,
+  kOperatorAction,
+  kStepKinds
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzBytes input(data, size);
+  FuzzPort port(input);
+  QuietHost host;
+  Engine engine(port, host);
+  SetStartState(engine.dialogue, input);
+  CheckInvariants(engine);
+
+  while (!input.Empty()) {
+    switch (input.Byte() % kStepKinds) {
+      case kTickWithBytes:
+        port.Put(input.Run(input.Byte()));
+        engine.poll.Timer2Timer();
+        break;
+      case kTickWithFrame:
+        port.Put(ValidFrame(input));
+        engine.poll.Timer2Timer();
+        break;
+      case kSilentTick:
+        engine.poll.Timer2Timer();
+        break;
+      case kConnect:
+        engine.connection.Connect();
+        break;
+      case kDelayedOpen:
+        if (host.delayTimerRunning) engine.connection.TimerZadTimer();
+        break;
+      case kOperatorAction:
+        engine.dialogue.PendingAction = input.Byte() % 4;
+        break;
+    }
+    CheckInvariants(engine);
+  }
+  return 0;
+}

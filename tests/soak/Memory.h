@@ -1,0 +1,16 @@
+// The test process's memory as the kernel counts it: resident now, and the
+// highest it has been.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrova::testing {
+
+struct MemoryUse {
+  int64_t residentKiB = 0;
+  int64_t peakResidentKiB = 0;
+};
+
+MemoryUse CurrentMemoryUse();
+
+}  // namespace kestrova::testing

@@ -1,0 +1,32 @@
+// Counting what the program would have shown.
+#include "SoakHost.h"
+
+namespace kestrova::testing {
+
+namespace {
+const std::string kOverflow = "Буфер переполнен";
+const std::string kNotFoundStart = "Устройство не обнаружено!";
+const std::string kIdentificationMark = "Ветрокс";
+}  // namespace
+
+void SoakHost::ShowMessage(const std::string& text) {
+  if (text == kOverflow) {
+    ++overflowMessages;
+  } else if (text.rfind(kNotFoundStart, 0) == 0) {
+    ++notFoundMessages;
+  } else {
+    ++otherMessages;
+  }
+}
+
+void SoakHost::ShowPortLine(const std::string& text) {
+  if (text.find(kIdentificationMark) == std::string::npos) return;
+  ++identifications;
+  if (text != expectedIdentification) ++wrongIdentifications;
+}
+
+void SoakHost::UpdateLiveDisplay() {
+  if (onLiveDisplay) onLiveDisplay();
+}
+
+}  // namespace kestrova::testing

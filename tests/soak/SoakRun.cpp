@@ -1,0 +1,152 @@
+// The soak's episodes: live polling, a test, a silence and the reconnection,
+// repeated until enough frames and reconnections have passed.
+#include "SoakRun.h"
+
+#include <QElapsedTimer>
+#include <filesystem>
+
+#include "RunEventLoop.h"
+
+namespace kestrova::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLastPort = 8;
+constexpr auto kLivePhase = 6s;
+constexpr auto kLiveAfterTest = 1s;
+constexpr auto kScanLimit = 10s;
+constexpr auto kReadyLimit = 5s;
+constexpr auto kTestLimit = 15s;
+constexpr auto kLinkLossLimit = 5s;
+constexpr auto kLogSettle = 200ms;
+constexpr int kMostScansPerReconnect = 3;
+// A bound on the whole run, far above what the episodes take.
+constexpr int64_t kSlowestFramesPerSecond = 5;
+constexpr auto kSlowestReconnect = 15s;
+constexpr uint8_t kInstrumentReady = 1;
+
+const QStringList kFaults = {"--noise-rate", "0.05", "--corrupt-rate", "0.02",
+                             "--split-rate", "0.05", "--split-gap-ms", "15",
+                             "--late-rate",  "0.02"};
+// Short tests, so that each episode passes through every dialogue state.
+const QStringList kShortTests = {"--free-accel-ms", "1400", "--max-speed-ms", "1000"};
+const char* const kIdentification = "Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2";
+
+QStringList SimSwitches(uint32_t seed) {
+  return kFaults + kShortTests + QStringList{"--seed", QString::number(seed)};
+}
+
+std::string FolderWithSeparator(const QTemporaryDir& folder) {
+  return folder.path().toStdString() + "/";
+}
+
+}  // namespace
+
+SoakRun::SoakRun(const SoakTargets& targets, uint32_t seed)
+    : targets_(targets),
+      sim_(folder_.filePath(QStringLiteral("COM1")), folder_.filePath(QStringLiteral("sim.log")),
+           SimSwitches(seed)),
+      serial_(MakeSystemPortDevice(FolderWithSeparator(folder_))),
+      frames_(static_cast<size_t>(targets.frames) * 2) {
+  // COM2 to COM8 lead nowhere: a scan never reaches a real port of the machine.
+  for (int port = 2; port <= kLastPort; ++port) {
+    std::filesystem::create_symlink("/nonexistent/kestrova-port",
+                                    FolderWithSeparator(folder_) + "COM" + std::to_string(port));
+  }
+  port_.Watch(engine_.dialogue);
+  host_.UseTimers(timers_);
+  host_.expectedIdentification = kIdentification;
+  host_.onLiveDisplay = [this] {
+    if (!silenceWanted_ || engine_.dialogue.LinkState != kLinkPolling) return;
+    // Poll step 7: the chamber temperature, the last reply of the cycle, has
+    // been handled, and the next request goes out two ticks from now.
+    sim_.Control("silence");
+    silenceWanted_ = false;
+  };
+}
+
+SoakRun::~SoakRun() {
+  host_.onLiveDisplay = nullptr;
+  engine_.connection.CloseOnExit();
+}
+
+bool SoakRun::TargetsReached() const {
+  return static_cast<int64_t>(frames_.Accepted().size()) >= targets_.frames &&
+         figures_.reconnects >= targets_.reconnects;
+}
+
+SoakFigures SoakRun::Run() {
+  QElapsedTimer clock;
+  clock.start();
+  const auto limit = std::chrono::seconds(targets_.frames / kSlowestFramesPerSecond) +
+                     targets_.reconnects * kSlowestReconnect;
+  bool dialogueSound = sim_.Ready() && Identify();
+  int32_t nextTest = kActionFreeAccelTest;
+  while (dialogueSound && !TargetsReached() && std::chrono::milliseconds(clock.elapsed()) < limit) {
+    RunEventLoopFor(kLivePhase);
+    RunTest(nextTest);
+    nextTest = nextTest == kActionFreeAccelTest ? kActionMaxSpeedTest : kActionFreeAccelTest;
+    RunEventLoopFor(kLiveAfterTest);
+    dialogueSound = LoseTheLink();
+    sim_.Control("resume");
+    dialogueSound = dialogueSound && Identify();
+    if (!dialogueSound) break;
+    ++figures_.reconnects;
+    if (figures_.reconnects == 1) figures_.afterFirstReconnect = CurrentMemoryUse();
+  }
+  figures_.atEnd = CurrentMemoryUse();
+  figures_.completed = dialogueSound && TargetsReached();
+  figures_.duration = std::chrono::seconds(clock.elapsed() / 1000);
+
+  engine_.connection.CloseOnExit();
+  RunEventLoopFor(kLogSettle);
+  readings_.Look(engine_.dialogue);
+  const SentFrames sent = ReadSentFrames(sim_.ReadLog());
+  figures_.framesSent = sent.framesSent;
+  figures_.framesAccepted = static_cast<int64_t>(frames_.Accepted().size());
+  figures_.faults = sent.faults;
+  figures_.mismatches = Compare(frames_.Accepted(), readings_.Accepted(), sent);
+  figures_.wrongIdentifications = host_.wrongIdentifications;
+  figures_.resultsShown = host_.resultsShown;
+  figures_.overflowMessages = host_.overflowMessages;
+  return figures_;
+}
+
+bool SoakRun::Identify() {
+  for (int scan = 0; scan < kMostScansPerReconnect; ++scan) {
+    engine_.connection.Connect();
+    const DialogueState& d = engine_.dialogue;
+    RunEventLoopUntil(
+        [&] { return d.LinkState == kLinkPolling || !engine_.connection.State().Connecting; },
+        kScanLimit);
+    if (d.LinkState == kLinkPolling) return true;
+    // Both identification requests on COM1 went unanswered or came back
+    // corrupted; the operator presses "Связь" again.
+    ++figures_.scansGivenUp;
+  }
+  return false;
+}
+
+void SoakRun::RunTest(int32_t action) {
+  const DialogueState& d = engine_.dialogue;
+  const bool ready = RunEventLoopUntil(
+      [&] { return d.LinkState == kLinkPolling && d.InstrumentMode == kInstrumentReady; },
+      kReadyLimit);
+  if (!ready) return;
+  const int64_t resultsBefore = host_.resultsShown;
+  engine_.dialogue.PendingAction = action;
+  ++figures_.testsStarted;
+  RunEventLoopUntil([&] { return host_.resultsShown > resultsBefore; }, kTestLimit);
+}
+
+bool SoakRun::LoseTheLink() {
+  silenceWanted_ = true;
+  const bool lost =
+      RunEventLoopUntil([&] { return engine_.connection.State().LinkLost; }, kLinkLossLimit);
+  silenceWanted_ = false;
+  return lost;
+}
+
+}  // namespace kestrova::testing

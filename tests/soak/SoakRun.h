@@ -1,0 +1,82 @@
+// A long conversation of the program's dialogue with a simulated instrument on a
+// noisy line: live polling, both tests, and silences ended with "Связь".
+#pragma once
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "DialogueTimers.h"
+#include "Engine.h"
+#include "FrameWatch.h"
+#include "Memory.h"
+#include "ReadingsWatch.h"
+#include "SentFrames.h"
+#include "Serial.h"
+#include "SimProcess.h"
+#include "SoakHost.h"
+#include "WatchedPort.h"
+
+namespace kestrova::testing {
+
+struct SoakTargets {
+  int64_t frames;      // reply frames the program must have taken
+  int64_t reconnects;  // link losses each followed by a new identification
+};
+
+struct SoakFigures {
+  bool completed = false;  // both targets reached in the time allowed
+  std::chrono::seconds duration{0};
+  int64_t framesSent = 0;
+  int64_t framesAccepted = 0;
+  std::map<std::string, int64_t> faults;
+  Mismatches mismatches;
+  int64_t wrongIdentifications = 0;
+  int64_t reconnects = 0;
+  int64_t scansGivenUp = 0;
+  int64_t testsStarted = 0;
+  int64_t resultsShown = 0;
+  int64_t overflowMessages = 0;
+  MemoryUse afterFirstReconnect;
+  MemoryUse atEnd;
+};
+
+class SoakRun {
+ public:
+  SoakRun(const SoakTargets& targets, uint32_t seed);
+  ~SoakRun();
+  SoakRun(const SoakRun&) = delete;
+  SoakRun& operator=(const SoakRun&) = delete;
+
+  SoakFigures Run();
+
+ private:
+  // "Связь", again after a fruitless scan, until the instrument is identified.
+  bool Identify();
+  // A free-acceleration or maximum-speed test, queued as the operator does.
+  void RunTest(int32_t action);
+  // The simulator falls silent at a quiet moment of the live cycle, when no
+  // reply is on its way, and the program reports the link lost.
+  bool LoseTheLink();
+  bool TargetsReached() const;
+
+  SoakTargets targets_;
+  SoakFigures figures_;
+  bool silenceWanted_ = false;
+
+  // Built in this order: the simulator makes its link before the port can
+  // open, and the engine needs the port and the host.
+  QTemporaryDir folder_;
+  SimProcess sim_;
+  TSerial serial_;
+  FrameWatch frames_;
+  ReadingsWatch readings_;
+  WatchedPort port_{serial_, frames_, readings_};
+  SoakHost host_;
+  Engine engine_{port_, host_};
+  DialogueTimers timers_{engine_};
+};
+
+}  // namespace kestrova::testing
