@@ -61,8 +61,8 @@ void PollCycle::ReceiveBytes(int32_t waiting) {
   std::vector<uint8_t> buffer(static_cast<size_t>(waiting));
   const int32_t got = port_.ReadData(buffer.data(), waiting);
   for (int32_t i = 0; i < got; ++i) {
-    // The refused byte is lost; the ones after it are still offered, since
-    // the parser may free room only later.
+    // A full ring loses the byte, and the operator is told of each loss; the
+    // rest of the read is offered all the same.
     if (!protokol_.Push(buffer[static_cast<size_t>(i)])) host_.ShowMessage(kOverflowMessage);
   }
   while (protokol_.ParseFrame()) HandleFrame(protokol_.ReplyFrame);

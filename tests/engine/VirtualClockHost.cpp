@@ -39,12 +39,4 @@ void VirtualClockHost::RunFor(std::chrono::milliseconds span) {
   nowMs = endMs;
 }
 
-void VirtualClockHost::Ticks(int n) {
-  for (int i = 0; i < n && pollTimerRunning; ++i) {
-    nowMs = nextTickMs_;
-    nextTickMs_ += kPollPeriod.count();
-    engine_->poll.Timer2Timer();
-  }
-}
-
 }  // namespace kestrova::testing

@@ -21,8 +21,6 @@ class VirtualClockHost : public RecordingHost {
 
   // Advances the clock, running each tick and delayed open that falls due.
   void RunFor(std::chrono::milliseconds span);
-  // Runs exactly n poll ticks (the poll timer must be running).
-  void Ticks(int n);
 
   int64_t nowMs = 0;
 
