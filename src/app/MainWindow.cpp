@@ -119,14 +119,24 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  // The stored size is the outer one; the frame is known once the window is
-  // on the screen, so it is taken off then.
-  QTimer::singleShot(0, this, [this] {
-    if (isMaximized()) return;
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.width() > 0 || frame.height() > 0) resize(size() - frame);
-  });
+  QTimer::singleShot(0, this, &TForm1::TakeFrameOffStoredSize);
   FormShow();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  TakeFrameOffStoredSize();
+}
+
+void TForm1::TakeFrameOffStoredSize() {
+  // The stored size is the outer one, but the frame is known only once the
+  // window manager has framed the window; without this the window would grow
+  // by its frame at every start.
+  if (!shown_ || frameTakenOff_ || isMaximized()) return;
+  const QSize frame = frameGeometry().size() - size();
+  if (frame.width() <= 0 && frame.height() <= 0) return;
+  frameTakenOff_ = true;
+  resize(size() - frame);
 }
 
 void TForm1::FormShow() {

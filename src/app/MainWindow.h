@@ -70,12 +70,14 @@ class TForm1 : public QMainWindow, public Host {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
   void RestorePlacement();
+  void TakeFrameOffStoredSize();
   void FormShow();
   void FormCloseQuery();
   void StartTest(int32_t action);
@@ -94,6 +96,7 @@ class TForm1 : public QMainWindow, public Host {
   MainWindowControls c_;
   MenuActions menu_;
   bool shown_ = false;
+  bool frameTakenOff_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };
