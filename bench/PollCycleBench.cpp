@@ -40,6 +40,7 @@ Millis ProcessCpuTime() {
 }
 
 void SetPeriodCounters(benchmark::State& state, const char* name, const std::vector<double>& ms) {
+  state.counters[std::string(name) + "_min_ms"] = Quantile(ms, 0.0);
   state.counters[std::string(name) + "_median_ms"] = Quantile(ms, 0.5);
   state.counters[std::string(name) + "_p99_ms"] = Quantile(ms, 0.99);
   state.counters[std::string(name) + "_max_ms"] = Quantile(ms, 1.0);
