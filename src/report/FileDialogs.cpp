@@ -18,6 +18,18 @@ QString QtNameFilter(const FileFilter& filter) {
   return filter.description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
+// The dialog names a filter by what it shows, the description alone, or by
+// the whole filter; -1 for neither.
+int FilterPositionOf(const FileDialogRequest& request, const QString& shown) {
+  for (size_t i = 0; i < request.filters.size(); ++i) {
+    const FileFilter& filter = request.filters[i];
+    if (shown == filter.description.simplified() || shown == QtNameFilter(filter)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 int FileDialogRequest::FilterPosition() const {
@@ -43,19 +55,19 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request) 
   dialog.setNameFilters(nameFilters);
   dialog.setDirectory(request.startFolder);
   if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
-
-  const QStringList extensions = request.defaultExtensions;
-  const auto followFilter = [&dialog, extensions, nameFilters](const QString& selected) {
-    const int position = static_cast<int>(nameFilters.indexOf(selected));
-    dialog.setDefaultSuffix(extensions.value(position));
-  };
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
   if (!nameFilters.isEmpty()) dialog.selectNameFilter(nameFilters[request.FilterPosition()]);
   dialog.setDefaultSuffix(request.DefaultExtension());
+
+  const QStringList extensions = request.defaultExtensions;
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, request, extensions](const QString& selected) {
+                     const int position = FilterPositionOf(request, selected);
+                     if (position >= 0) dialog.setDefaultSuffix(extensions.value(position));
+                   });
 }
 
-int SelectedFilterIndex(const QFileDialog& dialog) {
-  return static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+int SelectedFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request) {
+  return FilterPositionOf(request, dialog.selectedNameFilter()) + 1;
 }
 
 FileDialogAnswer QtFileDialogs::Ask(QWidget* parent, const FileDialogRequest& request) {
@@ -65,7 +77,7 @@ FileDialogAnswer QtFileDialogs::Ask(QWidget* parent, const FileDialogRequest& re
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     answer.chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
   }
-  answer.filterIndex = SelectedFilterIndex(dialog);
+  answer.filterIndex = SelectedFilterIndex(dialog, request);
   return answer;
 }
 

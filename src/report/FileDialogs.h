@@ -58,7 +58,8 @@ class QtFileDialogs : public FileDialogs {
 // the caller, which asks it in the program's own words.
 void ConfigureFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
-// The filter index the dialog shows now, 1 for the first.
-int SelectedFilterIndex(const QFileDialog& dialog);
+// The filter index the dialog shows now, 1 for the first; 0 when it shows
+// none of the request's filters.
+int SelectedFilterIndex(const QFileDialog& dialog, const FileDialogRequest& request);
 
 }  // namespace kestrova

@@ -3,6 +3,7 @@
 #include "Printing.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -79,14 +80,19 @@ bool PrintReportLines(QPrinter& printer, const QStringList& lines) {
 
 bool PrintChartPage(QPrinter& printer, QWidget& chart) {
   if (chart.width() <= 0 || chart.height() <= 0) return false;
+  // Rendered straight onto a printer, a widget becomes one picture the size
+  // of the page; recorded first, it reaches the printer as lines and text.
+  QPicture recording;
+  chart.render(&recording);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
+  // A recording plays back scaled from its own resolution to the printer's.
+  const QSizeF played = QSizeF(chart.size()) * printer.logicalDpiX() / recording.logicalDpiX();
   const QRect page = painter.viewport();
-  const qreal scale =
-      std::min(qreal(page.width()) / chart.width(), qreal(page.height()) / chart.height());
-  painter.translate((page.width() - chart.width() * scale) / 2, 0);
+  const qreal scale = std::min(page.width() / played.width(), page.height() / played.height());
+  painter.translate((page.width() - played.width() * scale) / 2, 0);
   painter.scale(scale, scale);
-  chart.render(&painter);
+  painter.drawPicture(0, 0, recording);
   return painter.end();
 }
 
