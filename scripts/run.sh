@@ -13,7 +13,9 @@ for document in readme.txt produkt.txt licence.rtf; do
 done
 
 rm -f "$run/sim.out"
-"$build/sim/kestrova-sim" --link "$run/COM1" --log "$run/sim.log" >"$run/sim.out" &
+# Test lengths like a real instrument's, so each trace fills a good part of the chart.
+"$build/sim/kestrova-sim" --link "$run/COM1" --log "$run/sim.log" \
+  --free-accel-ms 30000 --max-speed-ms 15000 >"$run/sim.out" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT INT TERM
 
