@@ -46,7 +46,10 @@ TForm3::TForm3(int32_t& normIndex, QLineEdit& normsField, const DocumentOpener& 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setGeometry(8, 30, 444, 150);
+  // A click on the line already selected copies it again, over whatever was
+  // typed since.
   connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm3::ListBox1Click);
+  connect(ListBox1, &QListWidget::itemClicked, this, &TForm3::ListBox1Click);
 
   auto* caption = new QLabel(QStringLiteral("Набор:"), this);
   caption->setObjectName(QStringLiteral("Label2"));

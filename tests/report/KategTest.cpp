@@ -116,6 +116,9 @@ TEST_F(KategFixture, ClickedLineBecomesTheNormsLine) {
   QListWidgetItem* line = List()->item(2);
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(line).center());
   EXPECT_EQ(TypingLine()->text(), kThreeLines[2]);
+  Retype(QStringLiteral("Евро"));
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(line).center());
+  EXPECT_EQ(TypingLine()->text(), kThreeLines[2]);
   Click("Button3");
   EXPECT_EQ(normsField_.text(), kThreeLines[2]);
   EXPECT_EQ(normIndex_, 2);
