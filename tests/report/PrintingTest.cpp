@@ -71,13 +71,14 @@ TEST_F(PrintingFixture, ReportLinesLandOneAndAHalfLinesApartOnOnePage) {
 
   QFont font = MonospacedFont(kPrintFontFamily);
   font.setPointSize(12);
-  const double ascent = QFontMetricsF(font, &printing_.Printer()).ascent();
+  // The top of a character cell lies a whole font ascent above its baseline.
+  const int ascent = QFontMetrics(font, &printing_.Printer()).ascent();
   for (int i = 0; i < 28; ++i) {
     SCOPED_TRACE(i);
     EXPECT_DOUBLE_EQ(printout.texts[i].x, 200);
-    EXPECT_NEAR(printout.texts[i].baseline - ascent, 20 + i * 150, 0.5);
+    EXPECT_NEAR(printout.texts[i].baseline - ascent, 20 + i * 150, 0.01);
   }
-  EXPECT_NEAR(printout.texts[27].baseline - ascent, 4070, 0.5);
+  EXPECT_NEAR(printout.texts[27].baseline - ascent, 4070, 0.01);
 }
 
 TEST_F(PrintingFixture, ReportFontIsMonospacedEvenWithoutLucidaConsole) {
