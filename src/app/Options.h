@@ -9,7 +9,6 @@
 
 #include "Settings.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
