@@ -12,43 +12,35 @@ namespace kestrova {
 namespace {
 
 QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
-                 QKeySequence shortcut = {}) {
+                 const std::function<void()>& command, QKeySequence shortcut = {}) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(objectName));
   action->setShortcut(shortcut);
   // Function keys work wherever the focus is in the main window.
   action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, command);
   return action;
 }
 
-// The twin's click carries the action, its guards and its messages; an item
-// follows its twin's enabled state, so a command that has nothing behind it
-// yet is off in both places.
+// The twin's click carries the action, its guards and its messages, so the
+// item and the button can never drift apart.
 QAction* AddTwin(QMenu* menu, const char* objectName, const QString& caption, QPushButton* twin,
                  QKeySequence shortcut = {}) {
-  QAction* action = AddItem(menu, objectName, caption, shortcut);
-  action->setEnabled(twin->isEnabled());
-  QObject::connect(action, &QAction::triggered, twin, &QPushButton::click);
-  return action;
-}
-
-// A command whose window comes with the dialogs: listed, but off.
-void AddPending(QMenu* menu, const char* objectName, const QString& caption,
-                QKeySequence shortcut = {}) {
-  AddItem(menu, objectName, caption, shortcut)->setEnabled(false);
+  return AddItem(
+      menu, objectName, caption, [twin] { twin->click(); }, shortcut);
 }
 
 }  // namespace
 
 MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& c,
-                         const std::function<void(int)>& selectView) {
+                         const MenuCommands& commands) {
   MenuActions actions{};
 
   QMenu* file = menuBar->addMenu(QStringLiteral("Файл"));
   file->setObjectName(QStringLiteral("FileMenu"));
-  AddPending(file, "ChartOpenItem", QStringLiteral("Открыть график"));
-  AddPending(file, "ChartSaveItem", QStringLiteral("Сохранить график"));
-  AddPending(file, "ChartPrintItem", QStringLiteral("Печать графика"));
+  AddItem(file, "ChartOpenItem", QStringLiteral("Открыть график"), commands.openChart);
+  AddItem(file, "ChartSaveItem", QStringLiteral("Сохранить график"), commands.saveChart);
+  AddItem(file, "ChartPrintItem", QStringLiteral("Печать графика"), commands.printChart);
   file->addSeparator();
   AddTwin(file, "ReportOpenItem", QStringLiteral("Открыть отчет"), c.BitBtn6);
   AddTwin(file, "ReportSaveItem", QStringLiteral("Сохранить отчет"), c.BitBtn7);
@@ -56,42 +48,43 @@ MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& c,
   file->addSeparator();
   AddTwin(file, "HeaderItem", QStringLiteral("Оформить"), c.BitBtn10, Qt::Key_F11);
   file->addSeparator();
-  AddPending(file, "EditTemplateItem", QStringLiteral("Редактировать шаблон"));
-  AddPending(file, "EditNormsItem", QStringLiteral("Редактировать нормы"));
+  AddItem(file, "EditTemplateItem", QStringLiteral("Редактировать шаблон"), commands.editTemplate);
+  AddItem(file, "EditNormsItem", QStringLiteral("Редактировать нормы"), commands.editNorms);
   file->addSeparator();
   actions.exitItem = AddTwin(file, "ExitItem", QStringLiteral("Выход"), c.BitBtn3);
 
   QMenu* view = menuBar->addMenu(QStringLiteral("Вид"));
   view->setObjectName(QStringLiteral("ViewMenu"));
-  actions.tableView = AddItem(view, "TableItem", QStringLiteral("Таблица"), Qt::Key_F2);
-  actions.graphView = AddItem(view, "GraphItem", QStringLiteral("График"), Qt::Key_F3);
-  actions.reportView = AddItem(view, "ReportItem", QStringLiteral("Отчет"), Qt::Key_F4);
-  QObject::connect(actions.tableView, &QAction::triggered,
-                   [selectView] { selectView(kTableView); });
-  QObject::connect(actions.graphView, &QAction::triggered,
-                   [selectView] { selectView(kGraphView); });
-  QObject::connect(actions.reportView, &QAction::triggered,
-                   [selectView] { selectView(kReportView); });
+  // Each view item keeps its own copy of the command: the menu outlives `commands`.
+  const auto show = [&commands](int item) {
+    return [selectView = commands.selectView, item] { selectView(item); };
+  };
+  actions.tableView =
+      AddItem(view, "TableItem", QStringLiteral("Таблица"), show(kTableView), Qt::Key_F2);
+  actions.graphView =
+      AddItem(view, "GraphItem", QStringLiteral("График"), show(kGraphView), Qt::Key_F3);
+  actions.reportView =
+      AddItem(view, "ReportItem", QStringLiteral("Отчет"), show(kReportView), Qt::Key_F4);
   view->addSeparator();
   AddTwin(view, "OptionsItem", QStringLiteral("Опции"), c.BitBtn12, Qt::Key_F5);
 
-  QMenu* commands = menuBar->addMenu(QStringLiteral("Действия"));
-  commands->setObjectName(QStringLiteral("ActionsMenu"));
-  actions.N8 = AddTwin(commands, "N8", QStringLiteral("Связь"), c.BitBtn1, Qt::Key_F12);
-  actions.N9 = AddTwin(commands, "N9", QStringLiteral("Своб.ускорение"), c.BitBtn4, Qt::Key_F6);
-  actions.N10 = AddTwin(commands, "N10", QStringLiteral("Макс.обороты"), c.BitBtn5, Qt::Key_F7);
-  actions.N28 = AddTwin(commands, "N28", QStringLiteral("Устан.нуля"), c.BitBtn2, Qt::Key_F8);
-  commands->addSeparator();
-  actions.N32 = AddTwin(commands, "N32", QStringLiteral("Стереть результ."), c.BitBtn8);
-  commands->addSeparator();
-  AddTwin(commands, "NormsItem", QStringLiteral("Перекл.нормы"), c.BitBtn11);
+  QMenu* actionsMenu = menuBar->addMenu(QStringLiteral("Действия"));
+  actionsMenu->setObjectName(QStringLiteral("ActionsMenu"));
+  actions.N8 = AddTwin(actionsMenu, "N8", QStringLiteral("Связь"), c.BitBtn1, Qt::Key_F12);
+  actions.N9 = AddTwin(actionsMenu, "N9", QStringLiteral("Своб.ускорение"), c.BitBtn4, Qt::Key_F6);
+  actions.N10 = AddTwin(actionsMenu, "N10", QStringLiteral("Макс.обороты"), c.BitBtn5, Qt::Key_F7);
+  actions.N28 = AddTwin(actionsMenu, "N28", QStringLiteral("Устан.нуля"), c.BitBtn2, Qt::Key_F8);
+  actionsMenu->addSeparator();
+  actions.N32 = AddTwin(actionsMenu, "N32", QStringLiteral("Стереть результ."), c.BitBtn8);
+  actionsMenu->addSeparator();
+  AddTwin(actionsMenu, "NormsItem", QStringLiteral("Перекл.нормы"), c.BitBtn11);
 
   QMenu* help = menuBar->addMenu(QStringLiteral("Помощь"));
   help->setObjectName(QStringLiteral("HelpMenu"));
-  AddPending(help, "HelpItem", QStringLiteral("Помощь"), Qt::Key_F1);
-  AddPending(help, "AboutItem", QStringLiteral("О программе"));
-  AddPending(help, "ProductItem", QStringLiteral("О продукции"));
-  AddPending(help, "LicenceItem", QStringLiteral("Лицензия"));
+  AddItem(help, "HelpItem", QStringLiteral("Помощь"), commands.help, Qt::Key_F1);
+  AddItem(help, "AboutItem", QStringLiteral("О программе"), commands.about);
+  AddItem(help, "ProductItem", QStringLiteral("О продукции"), commands.product);
+  AddItem(help, "LicenceItem", QStringLiteral("Лицензия"), commands.licence);
 
   return actions;
 }

@@ -23,8 +23,22 @@ struct MenuActions {
   QAction* reportView;
 };
 
-// selectView selects the view-list item it is given and shows that view.
+// What the items without a twin button do.
+struct MenuCommands {
+  // Selects the view-list item it is given and shows that view.
+  std::function<void(int)> selectView;
+  std::function<void()> openChart;
+  std::function<void()> saveChart;
+  std::function<void()> printChart;
+  std::function<void()> editTemplate;
+  std::function<void()> editNorms;
+  std::function<void()> help;
+  std::function<void()> about;
+  std::function<void()> product;
+  std::function<void()> licence;
+};
+
 MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& controls,
-                         const std::function<void(int)>& selectView);
+                         const MenuCommands& commands);
 
 }  // namespace kestrova

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -16,13 +15,16 @@
 #include <exception>
 #include <limits>
 
+#include "About4.h"
 #include "ApplyLayout.h"
 #include "DialogueTimers.h"
 #include "DisplayColors.h"
 #include "Engine.h"
 #include "HeaderLinesFile.h"
+#include "Kateg.h"
 #include "Layout.h"
-#include "Norms.h"
+#include "Nabor1.h"
+#include "Options.h"
 #include "PortDevice.h"
 #include "ProgramFolder.h"
 #include "Serial.h"
@@ -38,6 +40,9 @@ const QString kCaption = QStringLiteral("КЕСТРОВА");
 // maximised: a 715 × 508 client area at left 168, top 106.
 constexpr QPoint kDesignedTopLeft{168, 106};
 constexpr QSize kDesignedClientSize{715, 508};
+
+// Where the options dialog's defaults put the window: outer size, top left.
+constexpr QSize kDefaultOuterSize{638, 478};
 
 // The desktop area the task bar leaves free. Without any screen there is
 // nothing to check the stored window against, so everything fits.
@@ -57,18 +62,27 @@ void GiveHintsAquaBackground() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
+
+TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, parent) {}
+
+// The program folder is the current directory at start-up; the port device
+// needs it to find a "COMn" link there, and the documents are looked up in it.
+TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
+    : QMainWindow(parent),
+      seams_(seams != nullptr ? *seams : qtSeams_.Seams()),
+      programFolder_(ProgramFolderAtStartUp()),
+      documents_(programFolder_, seams_.shell, seams_.messages),
+      printing_(seams_.printDialogs) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   FormCreate();
+  CreateDialogs();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-  // The program folder is the current directory at start-up; the port device
-  // needs it to find a "COMn" link there.
-  programFolder_ = ProgramFolderAtStartUp();
   serial_ = std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString()));
   GiveHintsAquaBackground();
   engine_ = std::make_unique<Engine>(*serial_, *this);
@@ -80,15 +94,7 @@ void TForm1::FormCreate() {
   setCentralWidget(client);
   c_ = BuildMainWindowControls(client);
   client->installEventFilter(this);
-  menu_ = BuildMenuBar(menuBar(), c_, [this](int item) { SelectView(item); });
-  connect(c_.BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-  connect(c_.BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-  connect(c_.BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-  connect(c_.BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-  connect(c_.BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
-  connect(c_.BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
-  connect(c_.ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ShowSelectedView);
-  connect(c_.ListBox1, &QListWidget::itemClicked, this, &TForm1::ShowSelectedView);
+  ConnectCommands();
 
   SelectView(kTableView);
 
@@ -99,7 +105,54 @@ void TForm1::FormCreate() {
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
   RestorePlacement();
+  files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
+                 settings_.ChartOpenFilter);
   LoadHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
+}
+
+void TForm1::ConnectCommands() {
+  const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
+      {c_.BitBtn1, &TForm1::BitBtn1Click},   {c_.BitBtn2, &TForm1::BitBtn2Click},
+      {c_.BitBtn3, &TForm1::BitBtn3Click},   {c_.BitBtn4, &TForm1::BitBtn4Click},
+      {c_.BitBtn5, &TForm1::BitBtn5Click},   {c_.BitBtn6, &TForm1::BitBtn6Click},
+      {c_.BitBtn7, &TForm1::BitBtn7Click},   {c_.BitBtn8, &TForm1::BitBtn8Click},
+      {c_.BitBtn9, &TForm1::BitBtn9Click},   {c_.BitBtn10, &TForm1::BitBtn10Click},
+      {c_.BitBtn11, &TForm1::BitBtn11Click}, {c_.BitBtn12, &TForm1::BitBtn12Click},
+  };
+  for (const auto& [button, command] : buttons) {
+    connect(button, &QPushButton::clicked, this, command);
+  }
+  connect(c_.ListBox1, &QListWidget::currentRowChanged, this, &TForm1::ShowSelectedView);
+  connect(c_.ListBox1, &QListWidget::itemClicked, this, &TForm1::ShowSelectedView);
+  MenuCommands commands;
+  commands.selectView = [this](int item) { SelectView(item); };
+  commands.openChart = [this] { OpenChart(); };
+  commands.saveChart = [this] { SaveChart(); };
+  commands.printChart = [this] { PrintChart(); };
+  commands.editTemplate = [this] { EditTemplate(); };
+  commands.editNorms = [this] { EditNorms(); };
+  commands.help = [this] { OpenHelp(); };
+  commands.about = [this] { ShowAboutBox(); };
+  commands.product = [this] { OpenProductDocument(); };
+  commands.licence = [this] { OpenLicence(); };
+  menu_ = BuildMenuBar(menuBar(), c_, commands);
+}
+
+void TForm1::CreateDialogs() {
+  AboutBox = std::make_unique<TAboutBox>(documents_, this);
+  Form2 = std::make_unique<TForm2>(header_, documents_, this);
+  Form3 = std::make_unique<TForm3>(settings_.NormIndex, *c_.NormsField, documents_, this);
+  PagesDlg = std::make_unique<TPagesDlg>(
+      settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, this);
+}
+
+// A maximised window stays so; the record already holds the default
+// placement, and a maximised window keeps it at exit.
+void TForm1::PlaceAtDefaults() {
+  if (isMaximized()) return;
+  const QSize frame = frameGeometry().size() - size();
+  move(0, 0);
+  resize(kDefaultOuterSize - frame);
 }
 
 void TForm1::RestorePlacement() {
@@ -140,9 +193,9 @@ void TForm1::TakeFrameOffStoredSize() {
 }
 
 void TForm1::FormShow() {
-  LoadNormsList(normsList_, settings_.NormIndex, programFolder_);
+  Form3->LoadNormsList();
   try {
-    c_.NormsField->setText(normsList_.value(settings_.NormIndex));
+    c_.NormsField->setText(Form3->NormsList().value(settings_.NormIndex));
     ApplyDisplayStyle();
   } catch (const std::exception&) {
     // The norms line and the styling stay as they were; the program goes on.
@@ -175,11 +228,9 @@ void TForm1::FormCloseQuery() {
   const QRect outer = frameGeometry();
   const TWindowPlacement placement{isMaximized(), outer.top(), outer.left(), outer.height(),
                                    outer.width()};
-  // The chart dialogs come later; until then they report the indexes given
-  // to them at start-up.
   if (!SaveSettings(settings_, programFolder_ + kSettingsFileName, placement,
-                    settings_.ChartSaveFilter, settings_.ChartOpenFilter)) {
-    QMessageBox::information(this, kCaption, kWriteProtectedMessage);
+                    files_->ChartSaveFilter(), files_->ChartOpenFilter())) {
+    ShowMessage(kWriteProtectedMessage.toStdString());
   }
   if (header_.OrgLinesChanged) SaveHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
   engine_->connection.CloseOnExit();

@@ -5,16 +5,25 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "CommandMap.h"
+#include "DocumentOpener.h"
 #include "Host.h"
 #include "MainWindowControls.h"
+#include "MainWindowSeams.h"
+#include "Printing.h"
+#include "ReportFiles.h"
 #include "ReportHeader.h"
 #include "Settings.h"
 
 namespace kestrova {
 
 class DialogueTimers;
+class TAboutBox;
+class TForm2;
+class TForm3;
+class TPagesDlg;
 class TSerial;
 struct Engine;
 
@@ -22,7 +31,12 @@ class TForm1 : public QMainWindow, public Host {
   Q_OBJECT
 
  public:
+  // Makes the main window, then the about box, the report header dialog, the
+  // norms dialog and the options dialog, all before the first showing. The
+  // first form answers through Qt's dialogs and the desktop, the second
+  // through the seams given.
   explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Host: timers, messages, the port and status lines, the gauge.
@@ -45,12 +59,29 @@ class TForm1 : public QMainWindow, public Host {
   void ShowFreeAccelResult() override;
 
   // Commands of the buttons; the menu items click these buttons.
-  void BitBtn1Click();  // Связь
-  void BitBtn2Click();  // УСТ. 0
-  void BitBtn3Click();  // Выход
-  void BitBtn4Click();  // СВ.УСК.
-  void BitBtn5Click();  // МАХ.ОБ.
-  void BitBtn8Click();  // Стереть
+  void BitBtn1Click();   // Связь
+  void BitBtn2Click();   // УСТ. 0
+  void BitBtn3Click();   // Выход
+  void BitBtn4Click();   // СВ.УСК.
+  void BitBtn5Click();   // МАХ.ОБ.
+  void BitBtn6Click();   // Открыть (a saved report)
+  void BitBtn7Click();   // Сохранить (the report)
+  void BitBtn8Click();   // Стереть
+  void BitBtn9Click();   // Печать (the report)
+  void BitBtn10Click();  // Оформить
+  void BitBtn11Click();  // Нормы
+  void BitBtn12Click();  // Опции
+
+  // Menu commands without a twin button.
+  void OpenChart();
+  void SaveChart();
+  void PrintChart();
+  void EditTemplate();
+  void EditNorms();
+  void OpenHelp();
+  void ShowAboutBox();
+  void OpenProductDocument();
+  void OpenLicence();
 
   void AdoptInstrumentTest();
   void ResetChart();
@@ -75,7 +106,13 @@ class TForm1 : public QMainWindow, public Host {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Without seams, the window answers through its own Qt ones.
+  TForm1(const MainWindowSeams* seams, QWidget* parent);
   void FormCreate();
+  void ConnectCommands();
+  void CreateDialogs();
+  void PlaceAtDefaults();
+  QStringList ReportLines() const;
   void RestorePlacement();
   void TakeFrameOffStoredSize();
   void FormShow();
@@ -84,17 +121,29 @@ class TForm1 : public QMainWindow, public Host {
   void ShowTestResult(bool maxSpeed);
   bool KMode() const;
 
+  // Used unless the caller gives seams of its own.
+  QtSeams qtSeams_;
+  MainWindowSeams seams_;
   QString programFolder_;
+  DocumentOpener documents_;
   TSettingsRec settings_;
   TReportHeader header_;
-  // The norms list as last loaded from "norma.txt".
-  QStringList normsList_;
+  // Made once the settings are loaded: the chart dialogs start with their
+  // stored filter indexes.
+  std::optional<TReportFiles> files_;
+  TPrinting printing_;
   // Declared in this order so that the timers go first and the port last.
   std::unique_ptr<TSerial> serial_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DialogueTimers> timers_;
   MainWindowControls c_;
   MenuActions menu_;
+  // Children of this window, declared after everything they refer to, so
+  // that they go before it.
+  std::unique_ptr<TAboutBox> AboutBox;
+  std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TPagesDlg> PagesDlg;
   bool shown_ = false;
   bool frameTakenOff_ = false;
   bool closing_ = false;

@@ -10,6 +10,7 @@
 
 #include "Engine.h"
 #include "MainWindow.h"
+#include "Nabor1.h"
 #include "Regional.h"
 #include "ReportTemplate.h"
 #include "TestCommands.h"
@@ -58,6 +59,10 @@ void TForm1::AdoptInstrumentTest() {
 void TForm1::BitBtn8Click() {
   EraseResults(engine_->dialogue);
   header_.Decision = kNoDecision;
+  // The header dialog's own decision list goes back to "no decision" too.
+  if (auto* decisions = Form2->findChild<QListWidget*>(QStringLiteral("ListBox1"))) {
+    decisions->setCurrentRow(0);
+  }
   ResetChart();
 }
 

@@ -193,12 +193,6 @@ void BuildSideBar(MainWindowControls& c, QWidget* client) {
                           QStyle::SP_FileDialogListView, c.Panel3);
   c.BitBtn12 = MakeButton("BitBtn12", QStringLiteral("Опции"), QString(),
                           QStyle::SP_FileDialogInfoView, c.Panel3);
-  // Report files, the header, the norms and the options come with their
-  // dialogs; until then these buttons stay off.
-  for (QPushButton* pending :
-       {c.BitBtn7, c.BitBtn6, c.BitBtn9, c.BitBtn10, c.BitBtn11, c.BitBtn12}) {
-    pending->setEnabled(false);
-  }
   c.ListBox1 = new QListWidget(c.Panel3);
   c.ListBox1->setObjectName(QStringLiteral("ListBox1"));
   c.ListBox1->setToolTip(QStringLiteral("вид окна"));

@@ -34,7 +34,8 @@ void TForm1::StartDelayTimer() { timers_->StartDelayTimer(); }
 void TForm1::StopDelayTimer() { timers_->StopDelayTimer(); }
 
 void TForm1::ShowMessage(const std::string& text) {
-  QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+  seams_.messages.Ask(this, QMessageBox::Information, QString::fromStdString(text),
+                      QMessageBox::Ok);
 }
 
 void TForm1::ShowPortLine(const std::string& text) {
