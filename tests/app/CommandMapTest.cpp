@@ -3,13 +3,12 @@
 // their buttons, and erasing the results resets the header dialog's decision.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
-#include <tuple>
+#include <vector>
 
 #include "Engine.h"
 #include "SeamedWindowFixture.h"
