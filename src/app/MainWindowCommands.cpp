@@ -59,10 +59,7 @@ void TForm1::AdoptInstrumentTest() {
 void TForm1::BitBtn8Click() {
   EraseResults(engine_->dialogue);
   header_.Decision = kNoDecision;
-  // The header dialog's own decision list goes back to "no decision" too.
-  if (auto* decisions = Form2->findChild<QListWidget*>(QStringLiteral("ListBox1"))) {
-    decisions->setCurrentRow(0);
-  }
+  Form2->ResetDecision();
   ResetChart();
 }
 

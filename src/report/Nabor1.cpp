@@ -161,6 +161,8 @@ void TForm2::showEvent(QShowEvent* event) {
   CenterOnScreen(*this);
 }
 
+void TForm2::ResetDecision() { ListBox1->setCurrentRow(0); }
+
 void TForm2::FormShow() {
   // Whatever the header holds, the list starts at "no decision": a dialog
   // confirmed at once records no decision.

@@ -34,6 +34,8 @@ class TForm2 : public QDialog {
   void Button3Click();  // Изменить
   // Редактировать шаблон; the main menu runs it while the dialog is hidden.
   void BitBtn9Click();
+  // The erase command puts the decision list back on "no decision".
+  void ResetDecision();
 
  protected:
   void showEvent(QShowEvent* event) override;
