@@ -37,7 +37,11 @@ class FuzzPort : public InstrumentPort {
     }
     return read;
   }
-  bool SendCmd(uint8_t) override { return open_; }
+  // The program sends codes 1 to 7 and 10 to 16, never 8, 9 or above 16.
+  bool SendCmd(uint8_t code) override {
+    FUZZ_CHECK((code >= 1 && code <= 7) || (code >= 10 && code <= 16));
+    return open_;
+  }
 
   void Put(const std::vector<uint8_t>& bytes) {
     line_.insert(line_.end(), bytes.begin(), bytes.end());
