@@ -7,6 +7,7 @@
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace kestrova {
 
@@ -44,7 +45,9 @@ TitledChart::TitledChart(QWidget* parent)
   footFont.setBold(true);
   foot_->setFont(footFont);
 
-  // The view takes ownership of the chart.
+  // The view takes ownership of the chart and hands back the one it made for
+  // itself, which is ours to delete.
+  const std::unique_ptr<QChart> viewsOwnChart(view_->chart());
   view_->setChart(chart_);
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setFrameShape(QFrame::NoFrame);
