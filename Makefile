@@ -1,17 +1,30 @@
 # The two set-up commands of the README, and the package install they share.
 #   make run   install what is missing, build, start the simulator as COM1 and the program
-#   make test  install what is missing, build, run every test through ctest
+#   make test  install what is missing, build, run every test through ctest, then again
+#              in a build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+#   make soak  the long soak against the simulator (10000 frames, 50 reconnects)
+#   make fuzz  build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS
 
-BUILD_DIR ?= build
-RUN_DIR   ?= run
-JOBS      ?= $(shell nproc)
+BUILD_DIR      ?= build
+ASAN_BUILD_DIR ?= build-asan
+FUZZ_BUILD_DIR ?= build-fuzz
+RUN_DIR        ?= run
+JOBS           ?= $(shell nproc)
+FUZZ_SECONDS   ?= 30
 
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-qpa-plugins libgl-dev \
                  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core fonts-liberation2
 RUN_PACKAGES   = xdg-utils
-TEST_PACKAGES  = g++-mingw-w64-x86-64 wine64
+TEST_PACKAGES  = g++-mingw-w64-x86-64 wine64 xvfb xauth
+FUZZ_PACKAGES  = clang libclang-rt-14-dev
 
-.PHONY: run test build deps-build deps-run deps-test
+# The sanitizer run stops at the first finding. LeakSanitizer is told to pass
+# over what Qt and fontconfig keep for the life of the process, never our code.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0
+
+.PHONY: run test build build-asan soak fuzz deps-build deps-run deps-test deps-fuzz
 
 # Installs the Debian packages in $(1) that are not installed yet. As root it
 # runs apt-get; otherwise it prints the exact command to run and stops.
@@ -40,12 +53,34 @@ deps-run: deps-build
 deps-test: deps-build
 	$(call install_missing,$(TEST_PACKAGES))
 
+deps-fuzz: deps-build
+	$(call install_missing,$(FUZZ_PACKAGES))
+
 build: deps-build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: deps-test build
+# -O1 with line tables only, as the sanitizers advise: half the compile time of
+# -O2 -g, and assertions stay on.
+build-asan: deps-build
+	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DKESTROVA_SANITIZE=ON
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+
+# The Windows leg runs once, from the normal build: it cross-builds on its own.
+test: deps-test build build-asan
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS) -E '^win\.'
+
+soak: deps-test build
+	cd $(BUILD_DIR) && ctest -C Long -R '^soak\.long$$' --output-on-failure --verbose
+
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD_DIR)
 
 run: deps-run build
 	BUILD_DIR=$(BUILD_DIR) RUN_DIR=$(RUN_DIR) ./scripts/run.sh
