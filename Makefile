@@ -14,7 +14,7 @@ FUZZ_SECONDS   ?= 30
 
 BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-qpa-plugins libgl-dev \
                  libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core fonts-liberation2
-RUN_PACKAGES   = xdg-utils
+RUN_PACKAGES   = xdg-utils qt6-translations-l10n
 TEST_PACKAGES  = g++-mingw-w64-x86-64 wine64 xvfb xauth
 FUZZ_PACKAGES  = clang libclang-rt-14-dev
 
