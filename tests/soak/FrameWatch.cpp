@@ -6,10 +6,8 @@ namespace kestrova::testing {
 
 void FrameWatch::Read(const uint8_t* bytes, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    if (!parser_.Push(bytes[i])) {
-      ++refused_;
-      continue;
-    }
+    // A byte the ring refuses is lost to the program's parser too.
+    if (!parser_.Push(bytes[i])) continue;
     history_[taken_ % kHistory] = bytes[i];
     ++taken_;
   }

@@ -23,7 +23,6 @@ class FrameWatch {
   void Read(const uint8_t* bytes, int32_t count);
 
   const std::vector<WireBytes>& Accepted() const { return accepted_; }
-  int32_t RefusedBytes() const { return refused_; }
 
  private:
   static constexpr size_t kHistory = 512;  // more than the ring can hold
@@ -31,7 +30,6 @@ class FrameWatch {
   TProtokol parser_;
   std::array<uint8_t, kHistory> history_{};  // the last bytes the ring took
   uint64_t taken_ = 0;
-  int32_t refused_ = 0;
   std::vector<WireBytes> accepted_;
 };
 

@@ -12,16 +12,13 @@ const std::string kIdentificationMark = "Ветрокс";
 void SoakHost::ShowMessage(const std::string& text) {
   if (text == kOverflow) {
     ++overflowMessages;
-  } else if (text.rfind(kNotFoundStart, 0) == 0) {
-    ++notFoundMessages;
-  } else {
+  } else if (text.rfind(kNotFoundStart, 0) != 0) {
     ++otherMessages;
   }
 }
 
 void SoakHost::ShowPortLine(const std::string& text) {
   if (text.find(kIdentificationMark) == std::string::npos) return;
-  ++identifications;
   if (text != expectedIdentification) ++wrongIdentifications;
 }
 

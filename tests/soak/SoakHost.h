@@ -22,7 +22,7 @@ class SoakHost : public Host {
   void StopDelayTimer() override { timers_->StopDelayTimer(); }
   void ShowMessage(const std::string& text) override;
   void ShowPortLine(const std::string& text) override;
-  void ShowLinkLost(const std::string&) override { ++linkLosses; }
+  void ShowLinkLost(const std::string&) override {}
   void ClearLinkLost() override {}
   void ShowGauge(int) override {}
   void UpdateLiveDisplay() override;
@@ -38,12 +38,11 @@ class SoakHost : public Host {
   // The identification line the instrument is known to give.
   std::string expectedIdentification;
 
-  int64_t linkLosses = 0;
   int64_t resultsShown = 0;
-  int64_t identifications = 0;
   int64_t wrongIdentifications = 0;
   int64_t overflowMessages = 0;
-  int64_t notFoundMessages = 0;
+  // Neither the overflow nor the not-found message, which the run counts as
+  // scans given up.
   int64_t otherMessages = 0;
 
  private:

@@ -111,6 +111,7 @@ SoakFigures SoakRun::Run() {
   figures_.wrongIdentifications = host_.wrongIdentifications;
   figures_.resultsShown = host_.resultsShown;
   figures_.overflowMessages = host_.overflowMessages;
+  figures_.otherMessages = host_.otherMessages;
   return figures_;
 }
 

@@ -39,6 +39,7 @@ struct SoakFigures {
   int64_t testsStarted = 0;
   int64_t resultsShown = 0;
   int64_t overflowMessages = 0;
+  int64_t otherMessages = 0;
   MemoryUse afterFirstReconnect;
   MemoryUse atEnd;
 };
