@@ -21,7 +21,10 @@ void PutDefaultLines(QStringList& normsList) {
 }  // namespace
 
 void SaveNormsList(const QStringList& normsList, const QString& programFolder) {
-  WriteTextFile(NormsFilePath(programFolder), normsList);
+  const QString path = NormsFilePath(programFolder);
+  // A list we could not read is still the operator's: never write over it.
+  if (IsExistingFile(path) && !ReadTextFile(path)) return;
+  WriteTextFile(path, normsList);
 }
 
 void WriteDefaultNorms(QStringList& normsList, const QString& programFolder) {

@@ -12,8 +12,9 @@ inline const QString kNormsFileName = QStringLiteral("norma.txt");
 inline const QString kDefaultNormsLine1 = QStringLiteral("    по ГОСТ без наддува:   2,5  м-1");
 inline const QString kDefaultNormsLine2 = QStringLiteral("    по ГОСТ с наддувом:    3,0  м-1");
 
-// Writes the list to the norms file, aside and then in place. Failures are
-// silent: the list in memory stays as it is.
+// Writes the list to the norms file, aside and then in place; a norms file
+// that exists but cannot be read is left alone. Failures are silent: the list
+// in memory stays as it is.
 void SaveNormsList(const QStringList& normsList, const QString& programFolder);
 
 // Puts the two default lines in the first two places of the list (adding them

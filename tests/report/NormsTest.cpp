@@ -105,6 +105,23 @@ TEST_F(NormsTest, AnUnreadableFileIsNeitherReplacedNorEmptied) {
   EXPECT_EQ(ReadBytes(path), operatorsList);
 }
 
+TEST_F(NormsTest, SavingNeverOverwritesAnUnreadableList) {
+  const QByteArray operatorsList = FileBytes({u"Евро-4"_s});
+  WriteBytes(path, operatorsList);
+  QFile::setPermissions(
+      path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+
+  EXPECT_EQ(RunInChild([&] {
+              SaveNormsList({kLine1, kLine2, u"added"_s}, folder.Path());
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(path), operatorsList);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  SaveNormsList({kLine1, u"added"_s}, folder.Path());
+  EXPECT_EQ(ReadBytes(path), FileBytes({kLine1, u"added"_s}));
+}
+
 TEST_F(NormsTest, WriteDefaultNormsReplacesOnlyTheFirstTwoLines) {
   normsList = {u"x"_s, u"y"_s, u"Евро-5"_s};
   WriteDefaultNorms(normsList, folder.Path());
