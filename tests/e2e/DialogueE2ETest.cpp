@@ -3,7 +3,6 @@
 // order, and on what the host was asked to show.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -179,9 +178,3 @@ TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {
 
 }  // namespace
 }  // namespace kestrova::testing
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -2,7 +2,6 @@
 // loop, yet no other tick and no delayed open runs before that tick returns.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
 
@@ -86,9 +85,3 @@ TEST_F(DialogueTimersTest, ADelayedOpenDueDuringATicksMessageRunsRightAfterTheTi
 
 }  // namespace
 }  // namespace kestrova::testing
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

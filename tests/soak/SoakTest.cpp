@@ -3,7 +3,6 @@
 // environment: KESTROVA_SOAK_FRAMES, KESTROVA_SOAK_RECONNECTS, KESTROVA_SOAK_SEED.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 
@@ -79,9 +78,3 @@ TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
 
 }  // namespace
 }  // namespace kestrova::testing
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
