@@ -48,6 +48,7 @@ void PollCycle::Timer2Timer() noexcept {
 }
 
 void PollCycle::RunTick() {
+  testRequestSent_ = false;
   const int32_t waiting = port_.BytesWaiting();
   if (waiting > 0) {
     ReceiveBytes(waiting);
@@ -149,6 +150,7 @@ void PollCycle::EnterTestState() {
   d.LinkState = d.PendingAction == kActionMaxSpeedTest ? kLinkMaxSpeedTest : kLinkFreeAccelTest;
   d.PendingAction = kActionNone;
   port_.SendCmd(command::kStatus);
+  testRequestSent_ = true;
 }
 
 void PollCycle::HandleFrame(const TReplyFrame& frame) {
@@ -232,7 +234,7 @@ void PollCycle::HandleTestReply(const TReplyFrame& frame) {
     return;
   }
   d.OpacityTenths = ThreeDigitsFromB2(frame);
-  port_.SendCmd(command::kStatus);
+  SendTestRequest(command::kStatus);
   d.PollStep = 0;
   AddTracePoint();
   host_.UpdateLiveDisplay();
@@ -255,9 +257,22 @@ void PollCycle::HandleTestStatus(const TReplyFrame& frame) {
     d.TraceArmed = false;
     d.ResultKind = freeAccel ? kResultFreeAccel : kResultMaxSpeed;
   } else {
-    port_.SendCmd(command::kOpacity);
+    SendTestRequest(command::kOpacity);
     d.PollStep = 1;
   }
+}
+
+// During a test each reply asks for the next one, so one request is on its way
+// at a time. A reply that comes after the status was asked again (five silent
+// ticks) starts a second chain, and two chains answer in turns that swap the
+// attribution for good: every status is then taken for an opacity reading and
+// the end of the test is never seen. A prompt instrument answers one request
+// per tick, so a second request in one tick can only feed a second chain: it
+// is left out, and the single chain left finds its step again by the next reply.
+void PollCycle::SendTestRequest(uint8_t code) {
+  if (testRequestSent_) return;
+  port_.SendCmd(code);
+  testRequestSent_ = true;
 }
 
 void PollCycle::AddTracePoint() {

@@ -41,12 +41,14 @@ class PollCycle {
   void HandleResult(const TReplyFrame& frame);
   void StoreStatus(const TReplyFrame& frame);
   void AddTracePoint();
+  void SendTestRequest(uint8_t code);
 
   InstrumentPort& port_;
   Host& host_;
   DialogueState& dialogue_;
   ConnectionManager& connection_;
   TProtokol protokol_;  // never cleared, also not when the scan moves to another port
+  bool testRequestSent_ = false;  // a test request went out in this tick
 };
 
 }  // namespace kestrova

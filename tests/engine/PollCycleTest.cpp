@@ -174,6 +174,28 @@ TEST_P(TestStateTest, StatusThenOpacityAlternateWithAPointAndADisplayPerOpacity)
   EXPECT_EQ(d.PollStep, 0);
 }
 
+// The opacity reply comes only after the status was asked again, so two replies
+// arrive in one tick. Answering both would run two request chains for the rest
+// of the test, each reply taken for the other's; the test's end would never be seen.
+TEST_P(TestStateTest, AReplyLaterThanTheReaskLeavesOneChainThatSeesTheEnd) {
+  StartPolling();
+  d.LinkState = GetParam();
+  d.PollStep = 1;
+  for (int tick = 1; tick <= 5; ++tick) Tick();
+  ASSERT_EQ(d.PollStep, 0);  // the status was asked again
+
+  const uint8_t end = GetParam() == kLinkMaxSpeedTest ? 100 : 97;
+  const DataBytes opacity = {0, 5, 4, 0, 0};
+  const DataBytes over = {2, 2, end, 0, 0};
+  Reply(opacity);
+  Reply(over);
+  port.replies = {{command::kStatus, over}, {command::kOpacity, opacity}};
+  for (int tick = 0; tick < 10 && d.LinkState == GetParam(); ++tick) {
+    EXPECT_LE(Tick().sent.size(), 1u) << "tick " << tick;
+  }
+  EXPECT_EQ(d.LinkState, kLinkResultWait);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tests, TestStateTest,
                          ::testing::Values(kLinkMaxSpeedTest, kLinkFreeAccelTest));
 

@@ -82,7 +82,8 @@ SoakFigures SoakRun::Run() {
   clock.start();
   const auto limit = std::chrono::seconds(targets_.frames / kSlowestFramesPerSecond) +
                      targets_.reconnects * kSlowestReconnect;
-  bool dialogueSound = sim_.Ready() && Identify();
+  if (!sim_.Ready()) NoteTrouble("the simulator did not start");
+  bool dialogueSound = figures_.trouble.empty() && Identify();
   int32_t nextTest = kActionFreeAccelTest;
   while (dialogueSound && !TargetsReached() && std::chrono::milliseconds(clock.elapsed()) < limit) {
     RunEventLoopFor(kLivePhase);
@@ -99,6 +100,11 @@ SoakFigures SoakRun::Run() {
   figures_.atEnd = CurrentMemoryUse();
   figures_.completed = dialogueSound && TargetsReached();
   figures_.duration = std::chrono::seconds(clock.elapsed() / 1000);
+  if (!figures_.completed) {
+    if (dialogueSound) NoteTrouble("out of time");
+    folder_.setAutoRemove(false);
+    figures_.keptFolder = folder_.path().toStdString();
+  }
 
   engine_.connection.CloseOnExit();
   RunEventLoopFor(kLogSettle);
@@ -115,6 +121,10 @@ SoakFigures SoakRun::Run() {
   return figures_;
 }
 
+void SoakRun::NoteTrouble(const std::string& what) {
+  figures_.trouble += (figures_.trouble.empty() ? "" : "; ") + what;
+}
+
 bool SoakRun::Identify() {
   for (int scan = 0; scan < kMostScansPerReconnect; ++scan) {
     engine_.connection.Connect();
@@ -127,6 +137,7 @@ bool SoakRun::Identify() {
     // corrupted; the operator presses "Связь" again.
     ++figures_.scansGivenUp;
   }
+  NoteTrouble("no identification after " + std::to_string(kMostScansPerReconnect) + " scans");
   return false;
 }
 
@@ -139,7 +150,10 @@ void SoakRun::RunTest(int32_t action) {
   const int64_t resultsBefore = host_.resultsShown;
   engine_.dialogue.PendingAction = action;
   ++figures_.testsStarted;
-  RunEventLoopUntil([&] { return host_.resultsShown > resultsBefore; }, kTestLimit);
+  if (!RunEventLoopUntil([&] { return host_.resultsShown > resultsBefore; }, kTestLimit)) {
+    NoteTrouble("test " + std::to_string(figures_.testsStarted) + " gave no result, link state " +
+                std::to_string(d.LinkState));
+  }
 }
 
 bool SoakRun::LoseTheLink() {
@@ -147,6 +161,10 @@ bool SoakRun::LoseTheLink() {
   const bool lost =
       RunEventLoopUntil([&] { return engine_.connection.State().LinkLost; }, kLinkLossLimit);
   silenceWanted_ = false;
+  if (!lost) {
+    NoteTrouble("a silence brought no link loss, link state " +
+                std::to_string(engine_.dialogue.LinkState));
+  }
   return lost;
 }
 

@@ -28,6 +28,8 @@ struct SoakTargets {
 
 struct SoakFigures {
   bool completed = false;  // both targets reached in the time allowed
+  std::string trouble;     // what went wrong on the way, in order
+  std::string keptFolder;  // an incomplete run keeps its folder, with the simulator's log
   std::chrono::seconds duration{0};
   int64_t framesSent = 0;
   int64_t framesAccepted = 0;
@@ -62,6 +64,7 @@ class SoakRun {
   // reply is on its way, and the program reports the link lost.
   bool LoseTheLink();
   bool TargetsReached() const;
+  void NoteTrouble(const std::string& what);
 
   SoakTargets targets_;
   SoakFigures figures_;

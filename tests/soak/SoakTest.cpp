@@ -47,6 +47,10 @@ void Print(const SoakFigures& f) {
             << "soak: memory: resident " << f.afterFirstReconnect.residentKiB
             << " KiB after the first reconnect, " << f.atEnd.residentKiB << " KiB at the end, peak "
             << f.atEnd.peakResidentKiB << " KiB\n";
+  if (!f.completed) {
+    std::cout << "soak: stopped early: " << f.trouble << "; the simulator's log is kept in "
+              << f.keptFolder << "\n";
+  }
 }
 
 TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
@@ -58,7 +62,7 @@ TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
   const SoakFigures f = run.Run();
   Print(f);
 
-  EXPECT_TRUE(f.completed);
+  EXPECT_TRUE(f.completed) << f.trouble;
   EXPECT_EQ(f.mismatches.framesNeverSent, 0);
   EXPECT_EQ(f.mismatches.badCheckAccepted, 0);
   EXPECT_EQ(f.mismatches.readingsNeverSent, 0);
