@@ -48,15 +48,6 @@ QCheckBox* AddCheckBox(QWidget* page, const char* objectName, const QString& cap
   return box;
 }
 
-QPushButton* AddButton(QWidget* page, const char* objectName, const QString& caption,
-                       const QRect& at) {
-  auto* button = new QPushButton(caption, page);
-  button->setObjectName(QLatin1String(objectName));
-  button->setGeometry(at);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // The read-only box that shows a colour choice before it is stored.
 QLineEdit* AddSample(QWidget* page, const char* objectName, const QString& text, QPoint at) {
   auto* sample = new QLineEdit(text, page);

@@ -3,6 +3,7 @@
 #include "DialogFrame.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 
 namespace kestrova {
@@ -19,6 +20,15 @@ void CenterOnScreen(QWidget& window) {
     frame.moveCenter(shown->geometry().center());
     window.move(frame.topLeft());
   }
+}
+
+QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& caption,
+                       const QRect& at, EnterClicks enter) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(objectName));
+  button->setGeometry(at);
+  if (enter == EnterClicks::Never) button->setAutoDefault(false);
+  return button;
 }
 
 }  // namespace kestrova

@@ -1,10 +1,14 @@
 // The frame every dialog of the program shares: a fixed client size, a close
-// box as its only window button, and a place in the middle of the screen.
+// box as its only window button, a place in the middle of the screen, and
+// buttons at their designed places.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QDialog;
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace kestrova {
@@ -14,5 +18,13 @@ void MakeFixedDialog(QDialog& dialog, QSize clientSize);
 
 // Moves a shown window so that its frame stands in the middle of its screen.
 void CenterOnScreen(QWidget& window);
+
+// Whether Enter clicks a push button that has the focus. Most dialogs leave
+// Enter to their fields, so that no button ever becomes the default.
+enum class EnterClicks { WhenFocused, Never };
+
+// A push button with its object name at its designed place.
+QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& caption,
+                       const QRect& at, EnterClicks enter = EnterClicks::Never);
 
 }  // namespace kestrova

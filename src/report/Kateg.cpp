@@ -19,15 +19,6 @@ namespace {
 
 constexpr QSize kClientSize{460, 300};
 
-QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& caption,
-                       const QRect& at) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(objectName));
-  button->setGeometry(at);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TForm3::TForm3(int32_t& normIndex, QLineEdit& normsField, const DocumentOpener& documents,

@@ -53,14 +53,6 @@ QLineEdit* AddField(QWidget* parent, const char* objectName, int maxLength, cons
   return field;
 }
 
-QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& caption,
-                       const QRect& at) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(objectName));
-  button->setGeometry(at);
-  return button;
-}
-
 bool IsEnterKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
@@ -131,10 +123,15 @@ void TForm2::BuildDecisionAndMoment() {
 }
 
 void TForm2::BuildButtons() {
-  Button2 = AddButton(this, "Button2", QStringLiteral("ОК"), {8, 282, 90, 30});
-  Button1 = AddButton(this, "Button1", QStringLiteral("Отмена"), {106, 282, 90, 30});
-  Button3 = AddButton(this, "Button3", QStringLiteral("Изменить"), {530, 38, 82, 28});
-  BitBtn9 = AddButton(this, "BitBtn9", QStringLiteral("Редактировать шаблон"), {402, 282, 210, 30});
+  // The Enter path ends on OK, and Enter on a focused button clicks it.
+  Button2 =
+      AddButton(this, "Button2", QStringLiteral("ОК"), {8, 282, 90, 30}, EnterClicks::WhenFocused);
+  Button1 = AddButton(this, "Button1", QStringLiteral("Отмена"), {106, 282, 90, 30},
+                      EnterClicks::WhenFocused);
+  Button3 = AddButton(this, "Button3", QStringLiteral("Изменить"), {530, 38, 82, 28},
+                      EnterClicks::WhenFocused);
+  BitBtn9 = AddButton(this, "BitBtn9", QStringLiteral("Редактировать шаблон"), {402, 282, 210, 30},
+                      EnterClicks::WhenFocused);
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);

@@ -16,7 +16,8 @@ suppressions=$here/../lsan-suppressions.txt
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 
-# One target: fuzz it, then leave a one-line summary in <work>/<name>.summary.
+# One target: fuzz it, then leave a one-line summary in <work>/<name>.summary
+# and, when it went wrong, what went wrong in <work>/<name>.trouble.
 fuzz_one() {
   name=$1
   seeds=$here/corpus/$name
@@ -31,10 +32,12 @@ fuzz_one() {
   code=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   found=$(find "$findings" -type f | wc -l)
-  # A target that stopped without a finding and without its final figures did
-  # not fuzz at all (a missing program, a crash in start-up): that is a failure too.
-  if [ "$found" -eq 0 ] && { [ "$code" -ne 0 ] || [ -z "$executions" ]; }; then
-    echo "failed" >"$work/$name.failed"
+  if [ "$found" -gt 0 ]; then
+    echo "finding" >"$work/$name.trouble"
+  elif [ "$code" -ne 0 ] || [ -z "$executions" ]; then
+    # Without a finding and without its final figures the target did not fuzz
+    # at all (a missing program, a crash in start-up): that is a failure too.
+    echo "did not run" >"$work/$name.trouble"
   fi
   printf '%-20s %12s executions %3s findings\n' "$name" "${executions:-?}" "$found" >"$work/$name.summary"
 }
@@ -42,7 +45,7 @@ fuzz_one() {
 mkdir -p "$work"
 names=""
 for seeds in "$here"/corpus/*/; do names="$names $(basename "$seeds")"; done
-rm -f "$work"/*.summary "$work"/*.failed
+rm -f "$work"/*.summary "$work"/*.trouble
 
 running=0
 for name in $names; do
@@ -59,13 +62,9 @@ status=0
 echo "Fuzzing, $seconds s per target:"
 for name in $names; do
   cat "$work/$name.summary"
-  if [ -n "$(find "$work/findings/$name" -type f)" ]; then
+  if [ -e "$work/$name.trouble" ]; then
     status=1
-    echo "== $name: finding, see $work/$name.log"
-    tail -n 30 "$work/$name.log"
-  elif [ -e "$work/$name.failed" ]; then
-    status=1
-    echo "== $name: did not run, see $work/$name.log"
+    echo "== $name: $(cat "$work/$name.trouble"), see $work/$name.log"
     tail -n 30 "$work/$name.log"
   fi
 done

@@ -32,6 +32,16 @@ class NormsTest : public ::testing::Test {
   const QString path = folder.File(u"norma.txt"_s);
   QStringList normsList;
   int32_t normIndex = 0;
+
+  // The operator's list, made write-only: the program cannot read it but could
+  // overwrite it. Returns the bytes that must survive.
+  QByteArray WriteUnreadableList() {
+    const QByteArray operatorsList = FileBytes({u"Евро-4"_s});
+    WriteBytes(path, operatorsList);
+    QFile::setPermissions(
+        path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    return operatorsList;
+  }
 };
 
 TEST_F(NormsTest, FirstStartWritesTheTwoDefaultLines) {
@@ -85,11 +95,7 @@ TEST_F(NormsTest, ADeletedFileIsRewrittenFromTheLinesAlreadyLoaded) {
 }
 
 TEST_F(NormsTest, AnUnreadableFileIsNeitherReplacedNorEmptied) {
-  const QByteArray operatorsList = FileBytes({u"Евро-4"_s});
-  WriteBytes(path, operatorsList);
-  // Write-only: the program cannot read the list but could overwrite it.
-  QFile::setPermissions(
-      path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+  const QByteArray operatorsList = WriteUnreadableList();
 
   EXPECT_EQ(RunInChild([&] {
               LoadNormsList(normsList, normIndex, folder.Path());
@@ -106,10 +112,7 @@ TEST_F(NormsTest, AnUnreadableFileIsNeitherReplacedNorEmptied) {
 }
 
 TEST_F(NormsTest, SavingNeverOverwritesAnUnreadableList) {
-  const QByteArray operatorsList = FileBytes({u"Евро-4"_s});
-  WriteBytes(path, operatorsList);
-  QFile::setPermissions(
-      path, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+  const QByteArray operatorsList = WriteUnreadableList();
 
   EXPECT_EQ(RunInChild([&] {
               SaveNormsList({kLine1, kLine2, u"added"_s}, folder.Path());
