@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "LiveCycles.h"
-#include "LiveSession.h"
-#include "RunEventLoop.h"
+#include "e2e/LiveCycles.h"
+#include "e2e/LiveSession.h"
+#include "support/RunEventLoop.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -105,7 +105,7 @@ void PollCycleAgainstSimulator(benchmark::State& state) {
 BENCHMARK(PollCycleAgainstSimulator)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
-}  // namespace kestrova::testing
+}  // namespace kestrova::test
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);

@@ -31,4 +31,4 @@ done
 echo "Simulated instrument on COM1 ($(sed -n 's/^ready //p' "$run/sim.out")); its log: $run/sim.log"
 
 cd "$run"
-"$build/src/app/kestrova"
+"$build/src/windows/kestrova"

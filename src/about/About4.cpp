@@ -1,6 +1,6 @@
 // TAboutBox: the program's information window with the product name and
 // version, the supplier's addresses and the instrument's picture.
-#include "About4.h"
+#include "about/About4.h"
 
 #include <QFile>
 #include <QFrame>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "DocumentOpener.h"
-#include "JpegImage.h"
+#include "about/DocumentOpener.h"
+#include "about/JpegImage.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 // Handing a file to the application the desktop associates with it; the
 // program asks the desktop, a test records what would have been opened.
-#include "DesktopShell.h"
+#include "about/DesktopShell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
 // OpenDocument: the documents delivered beside the program, and any chosen
 // file, handed to the desktop, or the "file not found" warning.
-#include "DocumentOpener.h"
+#include "about/DocumentOpener.h"
 
 #include <QFileInfo>
 #include <utility>

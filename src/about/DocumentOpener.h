@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "DesktopShell.h"
-#include "MessageBoxes.h"
+#include "about/DesktopShell.h"
+#include "about/MessageBoxes.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 // JPEG pictures decoded with libjpeg's own C interface into a QImage, so the
 // about box does not depend on Qt's image plugins.
-#include "JpegImage.h"
+#include "about/JpegImage.h"
 
 #include <csetjmp>
 

@@ -1,6 +1,6 @@
 // The one way the program shows a modal message box: the program answers it
 // with QMessageBox, a test with a recorder that answers at once.
-#include "MessageBoxes.h"
+#include "about/MessageBoxes.h"
 
 #include <QAbstractButton>
 

@@ -1,5 +1,5 @@
 // COM number to device path on POSIX systems.
-#include "ComDevice.h"
+#include "link/ComDevice.h"
 
 #include <filesystem>
 #include <system_error>

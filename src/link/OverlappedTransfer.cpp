@@ -1,6 +1,6 @@
 // Bounded overlapped transfers: wait on the record's own event, cancel what is
 // late, and collect the outcome only after the system has released the buffer.
-#include "OverlappedTransfer.h"
+#include "link/OverlappedTransfer.h"
 
 namespace kestrova {
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "ComDevice.h"
-#include "PortDevice.h"
+#include "link/ComDevice.h"
+#include "link/PortDevice.h"
 
 namespace kestrova {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "OverlappedTransfer.h"
-#include "PortDevice.h"
-#include "Win32Handle.h"
+#include "link/OverlappedTransfer.h"
+#include "link/PortDevice.h"
+#include "link/Win32Handle.h"
 
 namespace kestrova {
 

@@ -1,5 +1,5 @@
 // Reply-frame parser: every outcome of a scanned byte is one branch below.
-#include "Protokol.h"
+#include "link/Protokol.h"
 
 namespace kestrova {
 

@@ -1,9 +1,9 @@
 // TSerial's own rules: closed-port results, the 16-bit count rule, no read
 // issued when nothing waits, and command frames. The system calls are the
 // PortDevice's.
-#include "Serial.h"
+#include "link/Serial.h"
 
-#include "Protokol.h"
+#include "link/Protokol.h"
 
 namespace kestrova {
 

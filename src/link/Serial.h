@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "InstrumentPort.h"
-#include "PortDevice.h"
+#include "link/InstrumentPort.h"
+#include "link/PortDevice.h"
 
 namespace kestrova {
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "About4.h"
-#include "DocumentOpener.h"
-#include "Recorders.h"
+#include "about/About4.h"
+#include "about/DocumentOpener.h"
+#include "support/Recorders.h"
 
 namespace kestrova::abouttest {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "DocumentOpener.h"
-#include "Recorders.h"
+#include "about/DocumentOpener.h"
+#include "support/Recorders.h"
 
 namespace kestrova::abouttest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "JpegImage.h"
+#include "about/JpegImage.h"
 
 namespace kestrova::abouttest {
 namespace {

@@ -8,11 +8,11 @@
 #include <regex>
 #include <sstream>
 
-#include "LiveCycles.h"
-#include "LiveSession.h"
-#include "RunEventLoop.h"
+#include "e2e/LiveCycles.h"
+#include "e2e/LiveSession.h"
+#include "support/RunEventLoop.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,4 +177,4 @@ TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {
 }
 
 }  // namespace
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

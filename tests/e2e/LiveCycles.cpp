@@ -1,9 +1,9 @@
 // Cutting the simulator's conversation into live cycles and decoding them.
-#include "LiveCycles.h"
+#include "e2e/LiveCycles.h"
 
 #include <algorithm>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 // The request sent at each step of the live cycle, step 0 unprompted, the others
@@ -103,4 +103,4 @@ ProgramCycleCheck CheckProgramCycle(const std::vector<PortTick>& cycle) {
   return check;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

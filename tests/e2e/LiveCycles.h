@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "DialogueState.h"
-#include "RecordingPort.h"
-#include "SimProcess.h"
+#include "dialogue/DialogueState.h"
+#include "e2e/RecordingPort.h"
+#include "e2e/SimProcess.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 // The readings a live cycle carries: the mode from the status, then N, F and
 // the three temperatures.
@@ -44,4 +44,4 @@ struct ProgramCycleCheck {
 };
 ProgramCycleCheck CheckProgramCycle(const std::vector<PortTick>& cycle);
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -1,12 +1,12 @@
 // Setting up one session against the simulator.
-#include "LiveSession.h"
+#include "e2e/LiveSession.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "RunEventLoop.h"
+#include "support/RunEventLoop.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 using namespace std::chrono_literals;
@@ -53,4 +53,4 @@ bool LiveSession::Shown(const std::string& event) const {
   return std::find(texts.begin(), texts.end(), event) != texts.end();
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "DialogueTimers.h"
-#include "Engine.h"
-#include "EventLog.h"
-#include "QtTimedHost.h"
-#include "RecordingPort.h"
-#include "Serial.h"
-#include "SimProcess.h"
+#include "timers/DialogueTimers.h"
+#include "dialogue/Engine.h"
+#include "support/EventLog.h"
+#include "support/QtTimedHost.h"
+#include "e2e/RecordingPort.h"
+#include "link/Serial.h"
+#include "e2e/SimProcess.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 // The members are built in this order: the simulator must have made its link
 // before the port can be opened, and the engine needs the port and the host.
@@ -47,4 +47,4 @@ struct LiveSession {
   DialogueTimers timers{engine};
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

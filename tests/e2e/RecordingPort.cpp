@@ -1,7 +1,7 @@
 // The recording port's bookkeeping around the real port.
-#include "RecordingPort.h"
+#include "e2e/RecordingPort.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 bool RecordingPort::Open(int32_t portNumber, int32_t baudRate) {
   const bool opened = inner_.Open(portNumber, baudRate);
@@ -29,4 +29,4 @@ bool RecordingPort::SendCmd(uint8_t code) {
   return sent;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "EventLog.h"
-#include "InstrumentPort.h"
+#include "support/EventLog.h"
+#include "link/InstrumentPort.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct PortTick {
   std::chrono::steady_clock::time_point start;
@@ -36,4 +36,4 @@ class RecordingPort : public InstrumentPort {
   EventLog& log_;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

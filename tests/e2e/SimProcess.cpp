@@ -1,11 +1,11 @@
 // Starting, steering and stopping the simulator, and reading its log.
-#include "SimProcess.h"
+#include "e2e/SimProcess.h"
 
 #include <QDeadlineTimer>
 #include <fstream>
 #include <sstream>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 constexpr int kStartWaitMs = 5000;
@@ -88,4 +88,4 @@ int32_t WireDigits(const WireFrame& frame, int firstByte, int count) {
   return value;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

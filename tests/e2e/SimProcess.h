@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct SimLogLine {
   int64_t ms;
@@ -55,4 +55,4 @@ std::vector<Exchange> Exchanges(const std::vector<SimLogLine>& log);
 // a mistake shared by both could not show.
 int32_t WireDigits(const WireFrame& frame, int firstByte, int count);
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

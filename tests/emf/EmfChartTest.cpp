@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 
-#include "EmfDevice.h"
-#include "EmfReader.h"
+#include "emf/EmfDevice.h"
+#include "emf/EmfReader.h"
 
 namespace kestrova::emftest {
 namespace {

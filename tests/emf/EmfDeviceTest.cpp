@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "EmfDevice.h"
-#include "EmfReader.h"
+#include "emf/EmfDevice.h"
+#include "emf/EmfReader.h"
 
 namespace kestrova::emftest {
 namespace {

@@ -1,6 +1,6 @@
 // A small metafile reader for the tests, written apart from the writer: it
 // walks the records byte by byte and decodes the ones the tests look at.
-#include "EmfReader.h"
+#include "emf/EmfReader.h"
 
 #include <map>
 #include <set>

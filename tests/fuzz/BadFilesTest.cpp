@@ -8,20 +8,20 @@
 #include <cstring>
 #include <functional>
 
-#include "HeaderLinesFile.h"
-#include "Norms.h"
-#include "ReportTemplate.h"
-#include "SettingsFile.h"
-#include "TestSupport.h"
-#include "Windows1251.h"
+#include "documents/HeaderLinesFile.h"
+#include "documents/Norms.h"
+#include "documents/ReportTemplate.h"
+#include "documents/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "documents/Windows1251.h"
 
 namespace kestrova {
 namespace {
 
-using testing::ReadBytes;
-using testing::RunInChild;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::RunInChild;
+using test::TempFolder;
+using test::WriteBytes;
 using namespace Qt::StringLiterals;
 
 constexpr qsizetype kMegabyte = 1024 * 1024;

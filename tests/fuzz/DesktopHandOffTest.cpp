@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QUrl>
 
-#include "DesktopShell.h"
+#include "about/DesktopShell.h"
 
 namespace kestrova {
 namespace {

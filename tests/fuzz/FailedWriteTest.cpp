@@ -7,22 +7,22 @@
 #include <QPainter>
 #include <functional>
 
-#include "EmfDevice.h"
-#include "HeaderLinesFile.h"
-#include "Norms.h"
-#include "ReportTemplate.h"
-#include "SettingsFile.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "emf/EmfDevice.h"
+#include "documents/HeaderLinesFile.h"
+#include "documents/Norms.h"
+#include "documents/ReportTemplate.h"
+#include "documents/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "documents/TextFile.h"
 
 namespace kestrova {
 namespace {
 
-using testing::ChildLimits;
-using testing::ReadBytes;
-using testing::RunInChild;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ChildLimits;
+using test::ReadBytes;
+using test::RunInChild;
+using test::TempFolder;
+using test::WriteBytes;
 using namespace Qt::StringLiterals;
 
 // Less than any of the files below takes, so every write stops half-way.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzBytes.h"
-#include "FuzzCheck.h"
-#include "Protokol.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzCheck.h"
+#include "link/Protokol.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // One temporary folder serves every input of a run: the targets rewrite their
 // file for each input, so nothing from one input outlives it.
-#include "FuzzFolder.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace kestrova::fuzzing {
 

@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "FuzzBytes.h"
-#include "FuzzCheck.h"
-#include "FuzzFolder.h"
-#include "Norms.h"
-#include "TextFile.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFolder.h"
+#include "documents/Norms.h"
+#include "documents/TextFile.h"
 
 using namespace kestrova;
 using kestrova::fuzzing::FuzzBytes;

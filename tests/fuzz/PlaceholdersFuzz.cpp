@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "FuzzBytes.h"
-#include "FuzzCheck.h"
-#include "Placeholders.h"
-#include "Windows1251.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzCheck.h"
+#include "documents/Placeholders.h"
+#include "documents/Windows1251.h"
 
 using namespace kestrova;
 using kestrova::fuzzing::FuzzBytes;

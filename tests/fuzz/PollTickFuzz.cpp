@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "FuzzBytes.h"
-#include "FuzzCheck.h"
+#include "dialogue/Engine.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 

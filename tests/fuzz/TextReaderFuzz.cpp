@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "FuzzCheck.h"
-#include "FuzzFolder.h"
-#include "TextFile.h"
-#include "Windows1251.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFolder.h"
+#include "documents/TextFile.h"
+#include "documents/Windows1251.h"
 
 using namespace kestrova;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ComDevice.h"
-#include "Serial.h"
+#include "link/ComDevice.h"
+#include "link/Serial.h"
 
 namespace kestrova {
 namespace {

@@ -1,5 +1,5 @@
 // Frame cutting: each row feeds bytes in chunks and lists the frames expected.
-#include "Protokol.h"
+#include "link/Protokol.h"
 
 #include <gtest/gtest.h>
 

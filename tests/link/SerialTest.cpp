@@ -1,6 +1,6 @@
 // TSerial's own rules, checked against a recording device: what reaches the
 // system, and what a closed port answers without touching it.
-#include "Serial.h"
+#include "link/Serial.h"
 
 #include <gtest/gtest.h>
 

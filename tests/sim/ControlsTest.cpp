@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "Controls.h"
-#include "SimHarness.h"
+#include "sim/Controls.h"
+#include "sim/SimHarness.h"
 
 namespace kestrova::sim::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "Protokol.h"
-#include "SimHarness.h"
+#include "link/Protokol.h"
+#include "sim/SimHarness.h"
 
 namespace kestrova::sim::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "SimHarness.h"
+#include "sim/SimHarness.h"
 
 namespace kestrova::sim::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EventLog.h"
-#include "Simulator.h"
+#include "sim/EventLog.h"
+#include "sim/Simulator.h"
 
 namespace kestrova::sim::testing {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "SimHarness.h"
+#include "sim/SimHarness.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 // Replaying the program's reads. A delivered frame ends where the bytes still
 // held begin, so its 8 bytes are read back from the history of the stream.
-#include "FrameWatch.h"
+#include "soak/FrameWatch.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 void FrameWatch::Read(const uint8_t* bytes, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
@@ -21,4 +21,4 @@ void FrameWatch::Read(const uint8_t* bytes, int32_t count) {
   }
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Protokol.h"
+#include "link/Protokol.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 using WireBytes = std::array<uint8_t, 8>;
 
@@ -33,4 +33,4 @@ class FrameWatch {
   std::vector<WireBytes> accepted_;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

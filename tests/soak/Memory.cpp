@@ -1,11 +1,11 @@
 // VmRSS and VmHWM from /proc/self/status, in kibibytes.
-#include "Memory.h"
+#include "soak/Memory.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 MemoryUse CurrentMemoryUse() {
   MemoryUse use;
@@ -22,4 +22,4 @@ MemoryUse CurrentMemoryUse() {
   return use;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct MemoryUse {
   int64_t residentKiB = 0;
@@ -13,4 +13,4 @@ struct MemoryUse {
 
 MemoryUse CurrentMemoryUse();
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

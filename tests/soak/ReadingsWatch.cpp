@@ -1,7 +1,7 @@
 // Comparing two looks at the dialogue state, field by field.
-#include "ReadingsWatch.h"
+#include "soak/ReadingsWatch.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 uint32_t PackStatus(uint8_t mode, uint8_t subMode, uint8_t progress) {
   return static_cast<uint32_t>(mode) << 16 | static_cast<uint32_t>(subMode) << 8 | progress;
@@ -33,4 +33,4 @@ void ReadingsWatch::Look(const DialogueState& now) {
   last_ = now;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "DialogueState.h"
+#include "dialogue/DialogueState.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct AcceptedReadings {
   std::set<uint32_t> statuses;                    // mode, sub-mode, progress, packed
@@ -32,4 +32,4 @@ class ReadingsWatch {
   AcceptedReadings accepted_;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -1,10 +1,10 @@
 // Reading the simulator's log line by line. A fault line belongs to the TX line
 // before it; the digit forms are computed with the tests' own WireDigits.
-#include "SentFrames.h"
+#include "soak/SentFrames.h"
 
 #include <sstream>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 
@@ -104,4 +104,4 @@ Mismatches Compare(const std::vector<WireBytes>& accepted, const AcceptedReading
   return m;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameWatch.h"
-#include "ReadingsWatch.h"
-#include "SimProcess.h"
+#include "soak/FrameWatch.h"
+#include "soak/ReadingsWatch.h"
+#include "e2e/SimProcess.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct SentFrames {
   int64_t framesSent = 0;
@@ -39,4 +39,4 @@ struct Mismatches {
 Mismatches Compare(const std::vector<WireBytes>& accepted, const AcceptedReadings& readings,
                    const SentFrames& sent);
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -1,7 +1,7 @@
 // Counting what the program would have shown.
-#include "SoakHost.h"
+#include "soak/SoakHost.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 const std::string kOverflow = "Буфер переполнен";
@@ -26,4 +26,4 @@ void SoakHost::UpdateLiveDisplay() {
   if (onLiveDisplay) onLiveDisplay();
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "DialogueTimers.h"
-#include "Host.h"
+#include "timers/DialogueTimers.h"
+#include "dialogue/Host.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 class SoakHost : public Host {
  public:
@@ -49,4 +49,4 @@ class SoakHost : public Host {
   DialogueTimers* timers_ = nullptr;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -1,13 +1,13 @@
 // The soak's episodes: live polling, a test, a silence and the reconnection,
 // repeated until enough frames and reconnections have passed.
-#include "SoakRun.h"
+#include "soak/SoakRun.h"
 
 #include <QElapsedTimer>
 #include <filesystem>
 
-#include "RunEventLoop.h"
+#include "support/RunEventLoop.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 namespace {
 
@@ -168,4 +168,4 @@ bool SoakRun::LoseTheLink() {
   return lost;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

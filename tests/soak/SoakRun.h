@@ -8,18 +8,18 @@
 #include <map>
 #include <string>
 
-#include "DialogueTimers.h"
-#include "Engine.h"
-#include "FrameWatch.h"
-#include "Memory.h"
-#include "ReadingsWatch.h"
-#include "SentFrames.h"
-#include "Serial.h"
-#include "SimProcess.h"
-#include "SoakHost.h"
-#include "WatchedPort.h"
+#include "timers/DialogueTimers.h"
+#include "dialogue/Engine.h"
+#include "soak/FrameWatch.h"
+#include "soak/Memory.h"
+#include "soak/ReadingsWatch.h"
+#include "soak/SentFrames.h"
+#include "link/Serial.h"
+#include "e2e/SimProcess.h"
+#include "soak/SoakHost.h"
+#include "soak/WatchedPort.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 struct SoakTargets {
   int64_t frames;      // reply frames the program must have taken
@@ -83,4 +83,4 @@ class SoakRun {
   DialogueTimers timers_{engine_};
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

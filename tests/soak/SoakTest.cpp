@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "SoakRun.h"
+#include "soak/SoakRun.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTROVA_ADDRESS_SANITIZER 1
@@ -16,7 +16,7 @@
 #endif
 #endif
 
-namespace kestrova::testing {
+namespace kestrova::test {
 namespace {
 
 // The short run of every test pass; `make soak` asks for 10000 and 50.
@@ -81,4 +81,4 @@ TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
 }
 
 }  // namespace
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -2,12 +2,12 @@
 // and each tick's first call lets the readings watch look at the state.
 #pragma once
 
-#include "DialogueState.h"
-#include "FrameWatch.h"
-#include "InstrumentPort.h"
-#include "ReadingsWatch.h"
+#include "dialogue/DialogueState.h"
+#include "soak/FrameWatch.h"
+#include "link/InstrumentPort.h"
+#include "soak/ReadingsWatch.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 class WatchedPort : public InstrumentPort {
  public:
@@ -40,4 +40,4 @@ class WatchedPort : public InstrumentPort {
   const DialogueState* dialogue_ = nullptr;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

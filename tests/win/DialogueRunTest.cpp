@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "EventLog.h"
-#include "Serial.h"
-#include "WallClockHost.h"
+#include "dialogue/Engine.h"
+#include "support/EventLog.h"
+#include "link/Serial.h"
+#include "win/WallClockHost.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::EventLog;
-using testing::WallClockHost;
+using test::EventLog;
+using test::WallClockHost;
 
 // What the simulator is started with (see CMakeLists.txt).
 constexpr int32_t kOpacityTenths = 123;

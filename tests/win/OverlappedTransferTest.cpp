@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "OverlappedTransfer.h"
-#include "Win32Handle.h"
+#include "link/OverlappedTransfer.h"
+#include "link/Win32Handle.h"
 
 namespace kestrova {
 namespace {

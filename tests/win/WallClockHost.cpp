@@ -2,12 +2,12 @@
 // pushes the next one a whole period back instead of letting it follow at
 // once: the dialogue takes a reply still on its way for a missing one, and a
 // loaded test machine should not turn that into a failure of the port.
-#include "WallClockHost.h"
+#include "win/WallClockHost.h"
 
 #include <algorithm>
 #include <thread>
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 WallClockHost::WallClockHost(EventLog& log) : RecordingHost(log) {
   log.clock = [this] {
@@ -49,4 +49,4 @@ bool WallClockHost::RunUntil(const std::function<bool()>& done, std::chrono::mil
   return true;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

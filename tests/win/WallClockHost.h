@@ -5,10 +5,10 @@
 #include <chrono>
 #include <functional>
 
-#include "Engine.h"
-#include "RecordingHost.h"
+#include "dialogue/Engine.h"
+#include "support/RecordingHost.h"
 
-namespace kestrova::testing {
+namespace kestrova::test {
 
 class WallClockHost : public RecordingHost {
  public:
@@ -33,4 +33,4 @@ class WallClockHost : public RecordingHost {
   Clock::time_point delayDue_;
 };
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::test

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "Protokol.h"
-#include "Serial.h"
-#include "Win32Handle.h"
+#include "link/Protokol.h"
+#include "link/Serial.h"
+#include "link/Win32Handle.h"
 
 namespace kestrova {
 namespace {

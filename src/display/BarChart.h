@@ -1,0 +1,36 @@
+// Chart4, the one-bar chart of the Table view: the current N or K as a bar on
+// a fixed scale, with the same value as text in its foot line.
+#pragma once
+
+#include "display/TitledChart.h"
+
+class QBarSeries;
+class QBarSet;
+class QValueAxis;
+
+namespace kestrova {
+
+class BarChart : public TitledChart {
+  Q_OBJECT
+
+ public:
+  explicit BarChart(QWidget* parent = nullptr);
+
+  // Replaces the bar of Series10 and the foot line.
+  void ShowBar(double value, const QString& label, const QString& footLine);
+  double BarValue() const;
+  QString BarLabel() const;
+
+  void SetValueMaximum(double maximum);
+  QValueAxis* AxisLeft() const { return axisLeft_; }
+  QValueAxis* AxisRight() const { return axisRight_; }
+  void SetAxisLabelPointSize(int leftPoints, int rightPoints);
+
+ private:
+  QBarSeries* series10_;
+  QBarSet* bar_;
+  QValueAxis* axisLeft_;
+  QValueAxis* axisRight_;
+};
+
+}  // namespace kestrova

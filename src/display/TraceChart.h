@@ -1,0 +1,76 @@
+// Chart3, the trace chart of the Graph view: six measurement traces of opacity
+// N or coefficient K against the trace-tick counter, with quantity captions.
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+#include "documents/ReportHeader.h"
+#include "display/TitledChart.h"
+
+class QLineSeries;
+class QValueAxis;
+
+namespace kestrova {
+
+class TraceChart : public TitledChart {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTraceCount = 6;
+  // The horizontal axis is fixed: a longer test runs off the right edge.
+  static constexpr double kTraceTicksShown = 160;
+
+  explicit TraceChart(QWidget* parent = nullptr);
+
+  // Series1 .. Series6 by index 0 .. 5.
+  QLineSeries* Series(int index) const;
+  QValueAxis* AxisX() const { return axisX_; }
+  QValueAxis* AxisLeft() const { return axisLeft_; }
+  QValueAxis* AxisRight() const { return axisRight_; }
+
+  int TraceX() const { return traceX_; }
+
+  // Clears the traces, restarts the tick counter and puts the quantity caption
+  // on a money-green foot. The title is the caller's: it needs the header.
+  void ResetChart(bool kMode);
+  void AddMaxSpeedTracePoint(bool traceArmed, int opacityTenths, bool kMode);
+  void AddFreeAccelTracePoint(bool traceArmed, int instrumentProgress, int opacityTenths,
+                              bool kMode);
+  // Called with the progress the instrument reported before the new one.
+  void BeginMeasurementTrace(int previousProgress, bool kMode);
+
+  // Display settings.
+  void SetValueMaximum(double maximum);
+  void SetLineWidth(int pixels);
+  void SetLegendVisible(bool visible);
+  bool LegendVisible() const;
+  void SetPlotBackground(const QColor& color);
+  QColor PlotBackground() const;
+  void SetAxisLabelPointSize(int points);
+  void SetLegendPointSize(int points);
+
+ private:
+  void AppendTracePoint(QLineSeries* series, int opacityTenths, bool kMode);
+
+  QLineSeries* series_[kTraceCount];
+  QValueAxis* axisX_;
+  QValueAxis* axisTop_;
+  QValueAxis* axisLeft_;
+  QValueAxis* axisRight_;
+  int traceX_ = 0;
+};
+
+// The trace value of one point: N in N mode, else K held at 9.9 when it is
+// beyond the scale.
+double TraceValue(int opacityTenths, bool kMode);
+
+// The foot caption naming the quantity, written by a reset and when the
+// quantity setting is applied.
+QString QuantityFootLine(bool kMode);
+
+// The two blue title lines: the first organisation line as it stands, then the
+// vehicle, make, owner and the date already formatted.
+QStringList ChartTitleLines(const TReportHeader& header, const QString& date);
+
+}  // namespace kestrova

@@ -1,0 +1,121 @@
+// Printing the report lines at fixed printer-pixel positions on one page, and
+// the trace chart on one landscape page with a white background.
+#include "printing/Printing.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "printing/MonospacedFont.h"
+#include "printing/PrintDialogs.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+constexpr double kLineSpacingFactor = 1.5;
+
+// Puts the chart's background back however the printing ends.
+class BackgroundRestorer {
+ public:
+  BackgroundRestorer(const ChartBackground& setBackground, const QColor& configured)
+      : setBackground_(setBackground), configured_(configured) {}
+  ~BackgroundRestorer() {
+    try {
+      setBackground_(configured_);
+    } catch (...) {
+    }
+  }
+  BackgroundRestorer(const BackgroundRestorer&) = delete;
+  BackgroundRestorer& operator=(const BackgroundRestorer&) = delete;
+
+ private:
+  const ChartBackground& setBackground_;
+  QColor configured_;
+};
+
+// Leaves the printer in the orientation it had before the chart.
+class OrientationRestorer {
+ public:
+  explicit OrientationRestorer(QPrinter& printer)
+      : printer_(printer), previous_(printer.pageLayout().orientation()) {}
+  ~OrientationRestorer() { printer_.setPageOrientation(previous_); }
+  OrientationRestorer(const OrientationRestorer&) = delete;
+  OrientationRestorer& operator=(const OrientationRestorer&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QPageLayout::Orientation previous_;
+};
+
+}  // namespace
+
+int ReportFontHeight(int dotsPerInch) {
+  return static_cast<int>(std::lround(double(kReportPointSize) * dotsPerInch / kPointsPerInch));
+}
+
+int ReportLineSpacing(int dotsPerInch) {
+  // nearbyint rounds a half to the even neighbour in the default rounding mode.
+  return static_cast<int>(std::nearbyint(kLineSpacingFactor * ReportFontHeight(dotsPerInch)));
+}
+
+bool PrintReportLines(QPrinter& printer, const QStringList& lines) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  QFont font = MonospacedFont(kPrintFontFamily);
+  font.setPointSize(kReportPointSize);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const int spacing = ReportLineSpacing(printer.logicalDpiY());
+  // Positions name the top of the characters; Qt draws from the baseline.
+  const qreal ascent = painter.fontMetrics().ascent();
+  for (int i = 0; i < lines.size(); ++i) {
+    painter.drawText(QPointF(kReportLeft, kReportTop + i * spacing + ascent), lines[i]);
+  }
+  return painter.end();
+}
+
+bool PrintChartPage(QPrinter& printer, QWidget& chart) {
+  if (chart.width() <= 0 || chart.height() <= 0) return false;
+  // Rendered straight onto a printer, a widget becomes one picture the size
+  // of the page; recorded first, it reaches the printer as lines and text.
+  QPicture recording;
+  chart.render(&recording);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // A recording plays back scaled from its own resolution to the printer's.
+  const QSizeF played = QSizeF(chart.size()) * printer.logicalDpiX() / recording.logicalDpiX();
+  const QRect page = painter.viewport();
+  const qreal scale = std::min(page.width() / played.width(), page.height() / played.height());
+  painter.translate((page.width() - played.width() * scale) / 2, 0);
+  painter.scale(scale, scale);
+  painter.drawPicture(0, 0, recording);
+  return painter.end();
+}
+
+TPrinting::TPrinting(PrintDialogs& dialogs) : dialogs_(dialogs) {}
+
+void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
+  try {
+    if (dialogs_.Ask(parent, printer_)) PrintReportLines(printer_, lines);
+  } catch (...) {
+  }
+}
+
+void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
+                           const QColor& configured, QWidget* parent) {
+  const BackgroundRestorer restorer(setBackground, configured);
+  try {
+    setBackground(Qt::white);
+    if (!dialogs_.Ask(parent, printer_)) return;
+    const OrientationRestorer orientation(printer_);
+    printer_.setPageOrientation(QPageLayout::Landscape);
+    PrintChartPage(printer_, chart);
+  } catch (...) {
+  }
+}
+
+}  // namespace kestrova

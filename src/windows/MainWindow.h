@@ -1,0 +1,153 @@
+// TForm1, the main window: owns the instrument dialogue, the settings, the
+// report header and every control, and is the host the dialogue displays through.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "windows/CommandMap.h"
+#include "about/DocumentOpener.h"
+#include "dialogue/Host.h"
+#include "windows/MainWindowControls.h"
+#include "windows/MainWindowSeams.h"
+#include "printing/Printing.h"
+#include "windows/ReportFiles.h"
+#include "documents/ReportHeader.h"
+#include "documents/Settings.h"
+
+namespace kestrova {
+
+class DialogueTimers;
+class TAboutBox;
+class TForm2;
+class TForm3;
+class TPagesDlg;
+class TSerial;
+struct Engine;
+
+class TForm1 : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  // Makes the main window, then the about box, the report header dialog, the
+  // norms dialog and the options dialog, all before the first showing. The
+  // first form answers through Qt's dialogs and the desktop, the second
+  // through the seams given.
+  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Host: timers, messages, the port and status lines, the gauge.
+  void StartPollTimer() override;
+  void StopPollTimer() override;
+  void StartDelayTimer() override;
+  void StopDelayTimer() override;
+  void ShowMessage(const std::string& text) override;
+  void ShowPortLine(const std::string& text) override;
+  void ShowLinkLost(const std::string& text) override;
+  void ClearLinkLost() override;
+  void ShowGauge(int value) override;
+
+  // Host: live figures, traces and results.
+  void UpdateLiveDisplay() override;
+  void AddMaxSpeedTracePoint() override;
+  void AddFreeAccelTracePoint() override;
+  void BeginMeasurementTrace() override;
+  void ShowMaxSpeedResult() override;
+  void ShowFreeAccelResult() override;
+
+  // Commands of the buttons; the menu items click these buttons.
+  void BitBtn1Click();   // Связь
+  void BitBtn2Click();   // УСТ. 0
+  void BitBtn3Click();   // Выход
+  void BitBtn4Click();   // СВ.УСК.
+  void BitBtn5Click();   // МАХ.ОБ.
+  void BitBtn6Click();   // Открыть (a saved report)
+  void BitBtn7Click();   // Сохранить (the report)
+  void BitBtn8Click();   // Стереть
+  void BitBtn9Click();   // Печать (the report)
+  void BitBtn10Click();  // Оформить
+  void BitBtn11Click();  // Нормы
+  void BitBtn12Click();  // Опции
+
+  // Menu commands without a twin button.
+  void OpenChart();
+  void SaveChart();
+  void PrintChart();
+  void EditTemplate();
+  void EditNorms();
+  void OpenHelp();
+  void ShowAboutBox();
+  void OpenProductDocument();
+  void OpenLicence();
+
+  void AdoptInstrumentTest();
+  void ResetChart();
+  void RefreshChartTitle();
+  void RebuildReport();
+  void SelectView(int item);
+  void ShowSelectedView();
+  void ApplyDisplayStyle();
+  void LayoutMainWindow();
+
+  const MainWindowControls& Controls() const { return c_; }
+  const MenuActions& Menu() const { return menu_; }
+  Engine& engine() { return *engine_; }
+  TSettingsRec& Settings() { return settings_; }
+  TReportHeader& Header() { return header_; }
+  const QString& ProgramFolder() const { return programFolder_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Without seams, the window answers through its own Qt ones.
+  TForm1(const MainWindowSeams* seams, QWidget* parent);
+  void FormCreate();
+  void ConnectCommands();
+  void CreateDialogs();
+  void PlaceAtDefaults();
+  QStringList ReportLines() const;
+  void RestorePlacement();
+  void TakeFrameOffStoredSize();
+  void FormShow();
+  void FormCloseQuery();
+  void StartTest(int32_t action);
+  void ShowTestResult(bool maxSpeed);
+  bool KMode() const;
+
+  // Used unless the caller gives seams of its own.
+  QtSeams qtSeams_;
+  MainWindowSeams seams_;
+  QString programFolder_;
+  DocumentOpener documents_;
+  TSettingsRec settings_;
+  TReportHeader header_;
+  // Made once the settings are loaded: the chart dialogs start with their
+  // stored filter indexes.
+  std::optional<TReportFiles> files_;
+  TPrinting printing_;
+  // Declared in this order so that the timers go first and the port last.
+  std::unique_ptr<TSerial> serial_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<DialogueTimers> timers_;
+  MainWindowControls c_;
+  MenuActions menu_;
+  // Children of this window, declared after everything they refer to, so
+  // that they go before it.
+  std::unique_ptr<TAboutBox> AboutBox;
+  std::unique_ptr<TForm2> Form2;
+  std::unique_ptr<TForm3> Form3;
+  std::unique_ptr<TPagesDlg> PagesDlg;
+  bool shown_ = false;
+  bool frameTakenOff_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,111 @@
+// TForm1's commands: connect, the three starts with their guard, erase and exit,
+// the pick-up of an instrument-started test, the views, the chart title, the report.
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "dialogue/Engine.h"
+#include "windows/MainWindow.h"
+#include "windows/Nabor1.h"
+#include "documents/Regional.h"
+#include "documents/ReportTemplate.h"
+#include "display/TestCommands.h"
+#include "display/TraceChart.h"
+#include "windows/Views.h"
+
+namespace kestrova {
+
+bool TForm1::KMode() const { return IsKMode(settings_.ChartQuantity); }
+
+void TForm1::BitBtn1Click() {
+  c_.Label2->setText(QStringLiteral("Связь не установлена"));
+  ClearLinkLost();
+  engine_->connection.Connect();
+}
+
+void TForm1::BitBtn2Click() { StartTest(kActionZeroSetting); }
+
+void TForm1::BitBtn3Click() { close(); }
+
+void TForm1::BitBtn4Click() { StartTest(kActionFreeAccelTest); }
+
+void TForm1::BitBtn5Click() { StartTest(kActionMaxSpeedTest); }
+
+void TForm1::StartTest(int32_t action) {
+  if (const auto refusal = StartRefusal(engine_->dialogue, engine_->connection.State().LinkLost)) {
+    ShowMessage(refusal->toStdString());
+    return;
+  }
+  // The tick sends the command at its next poll step 9; a later start before
+  // then replaces this one.
+  engine_->dialogue.PendingAction = action;
+  if (action == kActionZeroSetting) return;
+  ResetChart();
+  SelectView(kGraphView);
+}
+
+void TForm1::AdoptInstrumentTest() {
+  const int32_t action = AdoptableTest(engine_->dialogue);
+  if (action == kActionNone) return;
+  engine_->dialogue.PendingAction = action;
+  ResetChart();
+  SelectView(kGraphView);
+}
+
+void TForm1::BitBtn8Click() {
+  EraseResults(engine_->dialogue);
+  header_.Decision = kNoDecision;
+  Form2->ResetDecision();
+  ResetChart();
+}
+
+void TForm1::ResetChart() {
+  c_.Chart3->ResetChart(KMode());
+  RefreshChartTitle();
+}
+
+void TForm1::RefreshChartTitle() {
+  TrimHeaderFields(header_);
+  c_.Chart3->SetTitleLines(ChartTitleLines(header_, FormatShortDate(QDate::currentDate())));
+  c_.Chart3->update();
+  RebuildReport();
+}
+
+void TForm1::RebuildReport() {
+  const DialogueState& d = engine_->dialogue;
+  TReportInputs inputs;
+  inputs.Header = header_;
+  inputs.Results = {d.FreeAccelResult, d.FreeAccelVerdict, d.MaxSpeedResult, d.MaxSpeedVerdict};
+  inputs.NormsFieldText = c_.NormsField->text();
+  inputs.NormsInReport = IsOn(settings_.NormsInReport);
+  inputs.Moment = QDateTime::currentDateTime();
+  // An unreadable template keeps the lines the report already holds.
+  QStringList lines = c_.Memo1->toPlainText().split(QLatin1Char('\n'));
+  ::kestrova::RebuildReport(lines, programFolder_, inputs);
+  c_.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::SelectView(int item) {
+  {
+    const QSignalBlocker quiet(c_.ListBox1);
+    c_.ListBox1->setCurrentRow(item);
+  }
+  ShowSelectedView();
+}
+
+void TForm1::ShowSelectedView() {
+  const int item = c_.ListBox1->currentRow();
+  ShowView(c_, item);
+  if (item == kReportView) RebuildReport();
+}
+
+void TForm1::ApplyDisplayStyle() {
+  ApplyDisplaySettings(c_, settings_);
+  RefreshChartTitle();
+}
+
+}  // namespace kestrova

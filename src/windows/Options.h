@@ -1,0 +1,84 @@
+// TPagesDlg "Опции": the options dialog, three pages of display and start-up
+// settings worked on as copies until "OK", with the defaults button.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "documents/Settings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace kestrova {
+
+class ColorPicker;
+class MessageBoxes;
+
+inline const QString kRestoreDefaultsQuestion =
+    QStringLiteral("Вы действительно хотите восстановить значения по умолчанию ?");
+
+inline constexpr int kMinLineWidth = 1;  // pixels
+inline constexpr int kMaxLineWidth = 5;  // pixels
+
+class TPagesDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Puts the main window at the default placement, leaving its maximised or
+  // normal state alone.
+  using PlaceAtDefaults = std::function<void()>;
+
+  // settings, picker and messages must outlive the dialog.
+  TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& messages,
+            PlaceAtDefaults placeAtDefaults, QWidget* parent = nullptr);
+
+  // The colour chosen, or `colour` itself when the operator cancels.
+  QColor PickColor(const QColor& colour);
+
+  void OKBtnClick();
+  void CancelBtnClick();
+  void Button24Click();  // Настройки по умолчанию.
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // A row of the page "Прочее": a sample box and the two fields it shows.
+  struct ColourRow {
+    QLineEdit* sample;
+    TColorRef TSettingsRec::*textField;
+    TColorRef TSettingsRec::*backField;
+  };
+
+  QWidget* BuildGeneralPage();
+  QWidget* BuildChartPage();
+  QWidget* BuildOtherPage();
+  void BuildButtonBar();
+  void FormShow();
+
+  TSettingsRec& settings_;
+  ColorPicker& picker_;
+  MessageBoxes& messages_;
+  PlaceAtDefaults placeAtDefaults_;
+
+  QTabWidget* PageControl1;
+  QCheckBox* CheckBox5;  // ConnectAtStart
+  QCheckBox* CheckBox2;  // ShowNorms
+  QCheckBox* CheckBox1;  // NormsInReport
+  QCheckBox* CheckBox3;  // ShowLegend, kept but not shown
+  QPushButton* Button24;
+  QRadioButton* kItem;  // RadioGroup3, item 0
+  QRadioButton* nItem;  // RadioGroup3, item 1
+  QLineEdit* Edit7;     // sample of ChartBackColor
+  QSpinBox* SpinEdit7;
+  std::vector<ColourRow> colourRows_;
+};
+
+}  // namespace kestrova

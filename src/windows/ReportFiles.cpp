@@ -1,0 +1,158 @@
+// The report and chart file commands: save the report as text, save the
+// chart as a bitmap or metafile, and open either through the desktop.
+#include "windows/ReportFiles.h"
+
+#include <QFileInfo>
+
+#include "printing/ChartPicture.h"
+#include "about/DocumentOpener.h"
+#include "about/MessageBoxes.h"
+#include "documents/ProposedFileName.h"
+#include "documents/TextFile.h"
+
+namespace kestrova {
+
+namespace {
+
+const QString kReportFolder = QStringLiteral("Text");
+const QString kChartFolder = QStringLiteral("Graph");
+const QString kReportExtension = QStringLiteral("txt");
+
+FileDialogRequest Dialog(bool save, const char16_t* title, std::vector<FileFilter> filters,
+                         QStringList defaultExtensions) {
+  FileDialogRequest request;
+  request.save = save;
+  request.title = QString::fromUtf16(title);
+  request.filters = std::move(filters);
+  request.defaultExtensions = std::move(defaultExtensions);
+  return request;
+}
+
+// The folder a paired dialog opens in after a file was chosen in this one.
+QString FolderOf(const QString& chosen) { return QFileInfo(chosen).absolutePath(); }
+
+QString ReplaceQuestion(const QString& fileName) {
+  return QFileInfo(fileName).fileName() + QStringLiteral(" уже существует.\nЗаменить его?");
+}
+
+}  // namespace
+
+FileDialogRequest OpenReportDialog() {
+  return Dialog(false, u"Открытие ОТЧЕТА",
+                {{QStringLiteral("Текстовые файлы(*.txt)"), QStringLiteral("*.txt")}}, {});
+}
+
+FileDialogRequest SaveReportDialog() {
+  return Dialog(true, u"Сохранение ОТЧЕТА",
+                {{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("*.txt")}},
+                {kReportExtension});
+}
+
+FileDialogRequest OpenChartDialog() {
+  return Dialog(false, u"Открытие ГРАФИКА",
+                {{QStringLiteral("Рисунки (*.emf ; *.bmp )"), QStringLiteral("*.bmp;*.emf")},
+                 {QStringLiteral("Точечные рисунки (*.bmp)"), QStringLiteral("*.bmp")},
+                 {QStringLiteral("Метафайлы(*.emf)"), QStringLiteral("*.emf")}},
+                {});
+}
+
+FileDialogRequest SaveChartDialog() {
+  return Dialog(true, u"Сохранение ГРАФИКА",
+                {{QStringLiteral("Точечные рисунки (*.bmp)"), QStringLiteral("*.bmp")},
+                 {QStringLiteral("Метафайлы (*.emf)"), QStringLiteral("*.emf")}},
+                {QStringLiteral("bmp"), QStringLiteral("emf")});
+}
+
+QString ReportFileName(const QString& chosen) {
+  return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + kReportExtension
+                                              : chosen;
+}
+
+TReportFiles::TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs,
+                           MessageBoxes& messages, int chartSaveFilter, int chartOpenFilter)
+    : documents_(documents), dialogs_(dialogs), messages_(messages) {
+  const QString reports = documents.ProgramFolder() + kReportFolder;
+  const QString charts = documents.ProgramFolder() + kChartFolder;
+  openReport_ = {reports, 0};
+  saveReport_ = {reports, 0};
+  openChart_ = {charts, chartOpenFilter};
+  saveChart_ = {charts, chartSaveFilter};
+}
+
+std::optional<QString> TReportFiles::AskSaveName(FileDialogRequest request, DialogState& state,
+                                                 const FinalName& finalName, QWidget* parent) {
+  for (;;) {
+    request.startFolder = state.startFolder;
+    request.filterIndex = state.filterIndex;
+    const FileDialogAnswer answer = dialogs_.Ask(parent, request);
+    state.filterIndex = answer.filterIndex;
+    if (!answer.chosen) return std::nullopt;
+    const QString name = finalName(*answer.chosen, answer.filterIndex);
+    // The operator's earlier file is replaced only when the operator says so.
+    if (!QFileInfo::exists(name) ||
+        messages_.Ask(parent, QMessageBox::Warning, ReplaceQuestion(name),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+      return name;
+    }
+    request.suggestedName = QFileInfo(*answer.chosen).fileName();
+  }
+}
+
+void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& header,
+                              const QDateTime& now, QWidget* parent) {
+  try {
+    FileDialogRequest request = SaveReportDialog();
+    request.suggestedName = ProposedFileName(header, now) + QLatin1Char('.') + kReportExtension;
+    const std::optional<QString> name = AskSaveName(
+        request, saveReport_, [](const QString& chosen, int) { return ReportFileName(chosen); },
+        parent);
+    if (!name) return;
+    openReport_.startFolder = FolderOf(*name);
+    WriteTextFile(*name, lines);
+  } catch (...) {
+  }
+}
+
+void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const QDateTime& now,
+                             QWidget* parent) {
+  try {
+    FileDialogRequest request = SaveChartDialog();
+    request.suggestedName = ProposedFileName(header, now);
+    const auto withExtension = [](const QString& chosen, int filterIndex) {
+      return ChartFileName(chosen, ChartPictureTypeOf(filterIndex));
+    };
+    const std::optional<QString> name = AskSaveName(request, saveChart_, withExtension, parent);
+    if (!name) return;
+    openChart_.startFolder = FolderOf(*name);
+    if (ChartPictureTypeOf(saveChart_.filterIndex) == ChartPictureType::Metafile) {
+      SaveChartMetafile(chart, *name);
+    } else {
+      SaveChartBitmap(chart, *name);
+    }
+  } catch (...) {
+  }
+}
+
+void TReportFiles::OpenReport(QWidget* parent) {
+  OpenChosen(OpenReportDialog(), openReport_, saveReport_, parent);
+}
+
+void TReportFiles::OpenChart(QWidget* parent) {
+  OpenChosen(OpenChartDialog(), openChart_, saveChart_, parent);
+}
+
+void TReportFiles::OpenChosen(FileDialogRequest request, DialogState& state, DialogState& pair,
+                              QWidget* parent) {
+  try {
+    request.startFolder = state.startFolder;
+    request.filterIndex = state.filterIndex;
+    const FileDialogAnswer answer = dialogs_.Ask(parent, request);
+    state.filterIndex = answer.filterIndex;
+    if (!answer.chosen) return;
+    pair.startFolder = FolderOf(*answer.chosen);
+    documents_.OpenFile(*answer.chosen, parent);
+  } catch (...) {
+  }
+}
+
+}  // namespace kestrova

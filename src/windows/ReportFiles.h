@@ -1,0 +1,77 @@
+// The report and chart file commands: save the report as text, save the
+// chart as a bitmap or metafile, and open either through the desktop.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "windows/FileDialogs.h"
+#include "documents/ReportHeader.h"
+
+class QWidget;
+
+namespace kestrova {
+
+class DocumentOpener;
+class MessageBoxes;
+
+// The four dialogs as the program shows them; start folder, suggested name
+// and filter index are filled in by the commands.
+FileDialogRequest OpenReportDialog();
+FileDialogRequest SaveReportDialog();
+FileDialogRequest OpenChartDialog();
+FileDialogRequest SaveChartDialog();
+
+// A report name typed without any extension gets ".txt".
+QString ReportFileName(const QString& chosen);
+
+class TReportFiles {
+ public:
+  // The start folders are "Text" and "Graph" in the documents' program folder;
+  // the chart dialogs start with the filter indexes kept in the settings.
+  // documents, dialogs and messages must outlive this object.
+  TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs, MessageBoxes& messages,
+               int chartSaveFilter, int chartOpenFilter);
+
+  // The caller shows the Report view first, so `lines` are freshly built.
+  void SaveReport(const QStringList& lines, const TReportHeader& header, const QDateTime& now,
+                  QWidget* parent);
+  void OpenReport(QWidget* parent);
+  // The caller shows the Graph view first; `chart` is saved as displayed.
+  void SaveChart(QWidget& chart, const TReportHeader& header, const QDateTime& now,
+                 QWidget* parent);
+  void OpenChart(QWidget* parent);
+
+  // For ChartSaveFilter and ChartOpenFilter at exit: the index given at
+  // start-up until the dialog is used, then the one it was left with.
+  int ChartSaveFilter() const { return saveChart_.filterIndex; }
+  int ChartOpenFilter() const { return openChart_.filterIndex; }
+
+ private:
+  struct DialogState {
+    QString startFolder;
+    int filterIndex = 0;
+  };
+
+  // Asks the save dialog until the operator confirms a name that is free or
+  // may be replaced, or cancels. `finalName` turns the chosen name and filter
+  // index into the name written.
+  using FinalName = std::function<QString(const QString& chosen, int filterIndex)>;
+  std::optional<QString> AskSaveName(FileDialogRequest request, DialogState& state,
+                                     const FinalName& finalName, QWidget* parent);
+  void OpenChosen(FileDialogRequest request, DialogState& state, DialogState& pair,
+                  QWidget* parent);
+
+  const DocumentOpener& documents_;
+  FileDialogs& dialogs_;
+  MessageBoxes& messages_;
+  DialogState openReport_;
+  DialogState saveReport_;
+  DialogState openChart_;
+  DialogState saveChart_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,28 @@
+// Program entry: the application with its title, the five windows in their
+// order, and the message loop until the main window has closed.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "windows/MainWindow.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("КЕСТРОВА"));
+
+  // Qt's own file, print and colour dialogs speak Russian like the rest of
+  // the program, wherever Qt's translations are installed; else they stay English.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                   QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
+
+  // The main window comes first and makes the other four as its children, in
+  // this order: the about box, the report header dialog, the norms dialog and
+  // the options dialog. All five live until the message loop ends.
+  kestrova::TForm1 form1;
+  form1.show();
+  return QApplication::exec();
+}

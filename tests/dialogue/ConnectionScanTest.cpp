@@ -1,0 +1,193 @@
+// The port scan on a virtual clock: the order of the ports, the delayed open,
+// identification, the gauge, giving up, and what a reconnect keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "dialogue/CommandCodes.h"
+#include "support/DialogueFixture.h"
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Texts = std::vector<std::string>;
+
+const std::set<int32_t> kAllPorts = {1, 2, 3, 4, 5, 6, 7, 8};
+const DataBytes kIdentification = {0, 0x44, 2, 15, 0x12};
+const char* const kNotFound =
+    "message Устройство не обнаружено! Присоедините кабель,включите устройство и нажмите "
+    "кнопку \"Связь\"";
+// Long enough for any scan to end: ten ports of 9 ticks and 650 ms each.
+constexpr auto kWholeScan = 15s;
+
+Texts Opens(std::initializer_list<int> ports, const char* outcome) {
+  Texts opens;
+  for (int port : ports) opens.push_back("COM" + std::to_string(port) + outcome);
+  return opens;
+}
+
+class ConnectionScanTest : public DialogueFixture {
+ protected:
+  void PlaceInstrument(std::set<int32_t> present, int32_t onPort, uint8_t mark = 0x44) {
+    port.presentPorts = std::move(present);
+    port.instrumentPort = onPort;
+    DataBytes identification = kIdentification;
+    identification[1] = mark;
+    port.replies = {{command::kIdentification, identification},
+                    {command::kStatus, {1, 0, 0, 0, 0}}};
+  }
+  size_t Count(const std::string& what) const {
+    const Texts texts = log.Texts();
+    return static_cast<size_t>(std::count(texts.begin(), texts.end(), what));
+  }
+};
+
+struct ScanCase {
+  const char* name;
+  std::set<int32_t> present;
+  int32_t instrumentPort;
+  uint8_t mark;
+  Texts opens;
+  bool found;
+};
+
+class ScanOrderTest : public ConnectionScanTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanOrderTest, FirstScanOfARunOpensThePortsInItsOrder) {
+  const ScanCase& c = GetParam();
+  PlaceInstrument(c.present, c.instrumentPort, c.mark);
+  engine.connection.Connect();
+  host.RunFor(kWholeScan);
+  EXPECT_EQ(log.After("open "), c.opens);
+  EXPECT_EQ(d.LinkState, c.found ? kLinkPolling : kLinkIdle);
+  EXPECT_FALSE(engine.connection.State().Connecting);
+  EXPECT_EQ(Count(kNotFound), c.found ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ScanOrderTest,
+    ::testing::Values(
+        ScanCase{"NoInstrument", kAllPorts, 0, 0x44,
+                 Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " ok"), false},
+        ScanCase{
+            "NoPortAtAll", {}, 0, 0x44, Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " failed"), false},
+        ScanCase{"InstrumentOnCom3", kAllPorts, 3, 0x44, Opens({1, 1, 2, 3}, " ok"), true},
+        ScanCase{"MarkOtherThanDNeverIdentifies", kAllPorts, 3, 0x45,
+                 Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " ok"), false}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
+
+TEST_F(ConnectionScanTest, GivingUpShowsTheMessageThenOpensTheNinthChoiceWithoutAsking) {
+  PlaceInstrument(kAllPorts, 0);
+  engine.connection.Connect();
+  host.RunFor(kWholeScan);
+  // Two identification requests on each of the ten ports probed, none on COM2.
+  EXPECT_EQ(Count("send 14"), 20u);
+  const Texts texts = log.Texts();
+  const auto lastOpen = std::find(texts.rbegin(), texts.rend(), "open COM2 ok");
+  ASSERT_NE(lastOpen, texts.rend());
+  EXPECT_EQ(std::count(texts.rbegin(), lastOpen, "send 14"), 0);
+  const int64_t lastOpenAt = log.events[static_cast<size_t>(texts.rend() - lastOpen - 1)].ms;
+  EXPECT_EQ(lastOpenAt - log.TimeOf(kNotFound), kDelayedOpenDelay.count());
+  EXPECT_EQ(engine.connection.State().PortNumber, 2);
+  EXPECT_TRUE(host.pollTimerRunning);  // reading and discarding in LinkState 0
+  EXPECT_EQ(d.LinkState, kLinkIdle);
+}
+
+TEST_F(ConnectionScanTest, WithoutAnyPortTheWholeScanHappensWithinConnect) {
+  PlaceInstrument({}, 0);
+  engine.connection.Connect();
+  EXPECT_EQ(log.After("open ").size(), 11u);
+  EXPECT_EQ(log.After("port line "), Texts(11, "Не подключен"));
+  EXPECT_EQ(Count(kNotFound), 1u);
+  EXPECT_FALSE(host.pollTimerRunning);
+  EXPECT_FALSE(host.delayTimerRunning);
+}
+
+TEST_F(ConnectionScanTest, IdentificationShowsPortMakeNumbersAndVersion) {
+  PlaceInstrument(kAllPorts, 3);
+  engine.connection.Connect();
+  host.RunFor(kWholeScan);
+  const Texts lines = log.After("port line ");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Порт:  COM3  Ветрокс Д 2 - 15 верс: 1.2");
+  EXPECT_EQ(lines[lines.size() - 2], "Порт:  COM3");
+}
+
+TEST_F(ConnectionScanTest, ConnectWhileConnectedClosesThePortAndFindsItAgainOnTheEighthAttempt) {
+  PlaceInstrument(kAllPorts, 3);
+  engine.connection.Connect();
+  host.RunFor(kWholeScan);
+  ASSERT_EQ(d.LinkState, kLinkPolling);
+  log.events.clear();
+  const int64_t pressedAt = host.nowMs;
+  engine.connection.Connect();
+  EXPECT_EQ(log.Texts().at(2), "close");
+  host.RunFor(kWholeScan);
+  EXPECT_EQ(log.After("open "), Opens({4, 5, 6, 7, 8, 1, 2, 3}, " ok"));
+  EXPECT_EQ(log.TimeOf("open COM4 ok") - pressedAt, kDelayedOpenDelay.count());
+  EXPECT_EQ(d.LinkState, kLinkPolling);
+}
+
+struct GaugeCase {
+  const char* name;
+  int32_t instrumentPort;
+  int connectTicks;  // ticks that ran ConnectStep before the attempt ended
+};
+
+class GaugeTest : public ConnectionScanTest, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(GaugeTest, GaugeRisesByTwoATickStaysFullAndDropsToZeroAtTheEnd) {
+  PlaceInstrument(kAllPorts, GetParam().instrumentPort);
+  engine.connection.Connect();
+  host.RunFor(kWholeScan);
+  Texts expected;
+  for (int tick = 1; tick <= GetParam().connectTicks; ++tick) {
+    expected.push_back(std::to_string(std::min(2 * tick, 100)));
+  }
+  expected.push_back("0");
+  EXPECT_EQ(log.After("gauge "), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, GaugeTest,
+    // Ten ports of nine ticks; or three ports and the reply to COM3's first request.
+    ::testing::Values(GaugeCase{"GivenUp", 0, 90}, GaugeCase{"FoundOnCom3", 3, 30}),
+    [](const ::testing::TestParamInfo<GaugeCase>& info) { return info.param.name; });
+
+TEST_F(ConnectionScanTest, APendingTestStartSurvivesLinkLossAndReconnect) {
+  PlaceInstrument({1}, 1);
+  engine.connection.Connect();
+  host.RunFor(1s);
+  ASSERT_EQ(d.LinkState, kLinkPolling);
+  d.PendingAction = kActionMaxSpeedTest;
+  port.answering = false;
+  host.RunFor(2s);
+  ASSERT_TRUE(engine.connection.State().LinkLost);
+  ASSERT_GE(Count("send 3"), 1u);  // repeated at each step 9 until the test is entered
+  EXPECT_TRUE(d.TestStartPending);
+  EXPECT_FALSE(host.pollTimerRunning);
+
+  port.answering = true;
+  log.events.clear();
+  engine.connection.Connect();
+  EXPECT_FALSE(engine.connection.State().LinkLost);
+  EXPECT_EQ(log.Texts().front(), "link lost cleared");
+  host.RunFor(3s);
+  EXPECT_EQ(d.LinkState, kLinkMaxSpeedTest);
+  EXPECT_EQ(d.PendingAction, kActionNone);
+  // After the identification: the status request, then the test's own
+  // status request on its reply, with no opacity request between them.
+  const Texts sent = log.After("send ");
+  const auto identified = std::find(sent.rbegin(), sent.rend(), "14");
+  ASSERT_NE(identified, sent.rend());
+  const Texts afterIdentification(identified.base(), sent.end());
+  ASSERT_GE(afterIdentification.size(), 2u);
+  EXPECT_EQ(afterIdentification[0], "10");
+  EXPECT_EQ(afterIdentification[1], "10");
+}
+
+}  // namespace
+}  // namespace kestrova::test

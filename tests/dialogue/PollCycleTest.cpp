@@ -1,0 +1,462 @@
+// The poll tick, tick by tick: the live cycle, replies attributed by timing,
+// silence, the test states, the result fetch, overflow and errors inside a tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "dialogue/CommandCodes.h"
+#include "support/DialogueFixture.h"
+
+namespace kestrova::test {
+namespace {
+
+using Codes = std::vector<int>;
+using Calls = std::vector<std::string>;
+
+const DataBytes kReadyStatus = {1, 0, 0, 0, 0};
+const char* const kLinkLostEvent = "link lost СВЯЗЬ ПРЕРВАНА.";
+
+class PollCycleTest : public DialogueFixture {
+ protected:
+  // A prompt instrument: every live request is answered by the next tick,
+  // each reading with digits that tell it from the others.
+  void AnswerLiveRequests() {
+    port.replies = {{command::kStatus, kReadyStatus},
+                    {command::kOpacity, {0, 3, 2, 1, 0}},          // 0x123 = 291
+                    {command::kEngineSpeed, {0, 8, 0xB, 0xB, 0}},  // 0xBB8 = 3000
+                    {command::kOilTemp, {0, 3, 0xA, 2, 0}},        // 0x2A3 = 675
+                    {command::kAmbientTemp, {0, 15, 15, 15, 15}},  // 0xFFFF = -1
+                    {command::kChamberTemp, {0, 4, 0xF, 1, 0}}};   // 0x1F4 = 500
+  }
+};
+
+struct LiveRow {
+  int pollStep;
+  Codes sent;
+  Calls calls;
+};
+
+TEST_F(PollCycleTest, LiveCycleSendsTheChainAndShowsTheReadingsAtStepSeven) {
+  StartPolling();
+  AnswerLiveRequests();
+  const std::vector<LiveRow> cycle = {
+      {0, {10}, {}}, {1, {11}, {}}, {2, {7}, {}}, {3, {6}, {}},
+      {4, {5}, {}},  {5, {4}, {}},  {6, {}, {}},  {7, {}, {"live display"}},
+      {8, {}, {}},   {9, {}, {}}};
+  for (const LiveRow& row : cycle) {
+    ASSERT_EQ(d.PollStep, row.pollStep);
+    const TickRecord tick = Tick();
+    EXPECT_EQ(tick.sent, row.sent) << "poll step " << row.pollStep;
+    EXPECT_EQ(tick.calls, row.calls) << "poll step " << row.pollStep;
+  }
+  EXPECT_EQ(d.PollStep, 0);
+  ASSERT_EQ(host.liveDisplays.size(), 1u);
+  const DialogueState& shown = host.liveDisplays[0];
+  EXPECT_EQ(shown.InstrumentMode, 1);
+  EXPECT_EQ(shown.OpacityTenths, 291);
+  EXPECT_EQ(shown.EngineSpeed, 3000);
+  EXPECT_EQ(shown.OilTempTenths, 675);
+  EXPECT_EQ(shown.AmbientTempTenths, -1);
+  EXPECT_EQ(shown.ChamberTempTenths, 500);
+}
+
+TEST_F(PollCycleTest, LateReplyIsStoredAsTheNextStepsReadingAndTheChainGoesOn) {
+  StartPolling();
+  d.PollStep = 3;  // the engine-speed reply is due now but comes a tick late
+  EXPECT_EQ(Tick().sent, Codes{});
+  Reply({0, 8, 0xB, 0xB, 0});
+  EXPECT_EQ(Tick().sent, Codes{command::kAmbientTemp});
+  EXPECT_EQ(d.EngineSpeed, 0);
+  EXPECT_EQ(d.OilTempTenths, 8 + 16 * 0xB + 256 * 0xB);
+  Reply({0, 2, 1, 0, 0});
+  EXPECT_EQ(Tick().sent, Codes{command::kChamberTemp});
+  EXPECT_EQ(d.AmbientTempTenths, 0x12);
+}
+
+TEST_F(PollCycleTest, FramesWhereNothingIsExpectedChangeNothing) {
+  struct Case {
+    int32_t linkState;
+    int32_t pollStep;
+  };
+  for (const Case c : {Case{kLinkIdle, 1}, Case{kLinkResultWait, 1}, Case{kLinkPolling, 0},
+                       Case{kLinkPolling, 8}}) {
+    StartPolling();
+    d.LinkState = c.linkState;
+    d.PollStep = c.pollStep;
+    Reply({1, 2, 3, 4, 5});
+    Tick();
+    EXPECT_EQ(d.InstrumentMode, 0) << "state " << c.linkState << " step " << c.pollStep;
+    EXPECT_EQ(d.OpacityTenths, 0) << "state " << c.linkState << " step " << c.pollStep;
+  }
+}
+
+TEST_F(PollCycleTest, OneByteAfterNineteenSilentTicksKeepsTheLink) {
+  StartPolling();
+  d.PollStep = 1;
+  for (int i = 0; i < 19; ++i) Tick();
+  EXPECT_EQ(d.EmptyTickCount, 19);
+  port.Deliver({0x00});
+  Tick();
+  EXPECT_EQ(d.EmptyTickCount, 0);
+  for (int i = 0; i < 19; ++i) Tick();
+  EXPECT_FALSE(engine.connection.State().LinkLost);
+  // The 20th silent tick falls on poll step 0: the loss is reported and the
+  // status request of that step still goes out.
+  ASSERT_EQ(d.PollStep, 0);
+  const TickRecord twentieth = Tick();
+  EXPECT_EQ(twentieth.calls, (Calls{"stop Timer2", kLinkLostEvent}));
+  EXPECT_EQ(twentieth.sent, Codes{command::kStatus});
+  EXPECT_TRUE(engine.connection.State().LinkLost);
+  EXPECT_EQ(d.LinkState, kLinkPolling);
+}
+
+class SilenceByStateTest : public DialogueFixture, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(SilenceByStateTest, LinkLossOnTheTwentiethSilentTickOnlyOnceADialogueRuns) {
+  StartPolling();
+  d.LinkState = GetParam();
+  int lossTick = 0;
+  for (int tick = 1; tick <= 30; ++tick) {
+    for (const std::string& call : Tick().calls) {
+      if (call == kLinkLostEvent) {
+        EXPECT_EQ(lossTick, 0) << "reported twice";
+        lossTick = tick;
+      }
+    }
+  }
+  const bool counted = GetParam() > kLinkIdentifying;
+  EXPECT_EQ(lossTick, counted ? 20 : 0);
+  EXPECT_EQ(engine.connection.State().LinkLost, counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SilenceByStateTest,
+                         ::testing::Values(kLinkIdle, kLinkIdentifying, kLinkPolling,
+                                           kLinkMaxSpeedTest, kLinkFreeAccelTest, kLinkResultFetch,
+                                           kLinkResultWait));
+
+class TestStateTest : public DialogueFixture, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  const char* PointEvent() const {
+    return GetParam() == kLinkMaxSpeedTest ? "max-speed point" : "free-accel point";
+  }
+};
+
+TEST_P(TestStateTest, SilenceDrawsWhileOpacityIsAwaitedAndReasksStatusAfterFiveTenFifteen) {
+  StartPolling();
+  d.LinkState = GetParam();
+  d.PollStep = 1;
+  std::vector<int> pointTicks;
+  std::vector<int> statusTicks;
+  for (int tick = 1; tick <= 20; ++tick) {
+    const TickRecord record = Tick();
+    for (const std::string& call : record.calls) {
+      if (call == PointEvent()) pointTicks.push_back(tick);
+    }
+    if (record.sent == Codes{command::kStatus}) statusTicks.push_back(tick);
+  }
+  EXPECT_EQ(pointTicks, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(statusTicks, (std::vector<int>{5, 10, 15}));
+}
+
+TEST_P(TestStateTest, StatusThenOpacityAlternateWithAPointAndADisplayPerOpacity) {
+  StartPolling();
+  d.LinkState = GetParam();
+  Reply({2, 2, 0x10, 0, 0});
+  EXPECT_EQ(Tick().sent, Codes{command::kOpacity});
+  EXPECT_TRUE(d.TraceArmed);
+  EXPECT_EQ(d.InstrumentProgress, 0x10);
+  Reply({0, 5, 4, 0, 0});
+  const TickRecord opacity = Tick();
+  EXPECT_EQ(opacity.sent, Codes{command::kStatus});
+  EXPECT_EQ(opacity.calls, (Calls{PointEvent(), "live display"}));
+  EXPECT_EQ(d.OpacityTenths, 0x45);
+  EXPECT_EQ(d.PollStep, 0);
+}
+
+// The opacity reply comes only after the status was asked again, so two replies
+// arrive in one tick. Answering both would run two request chains for the rest
+// of the test, each reply taken for the other's; the test's end would never be seen.
+TEST_P(TestStateTest, AReplyLaterThanTheReaskLeavesOneChainThatSeesTheEnd) {
+  StartPolling();
+  d.LinkState = GetParam();
+  d.PollStep = 1;
+  for (int tick = 1; tick <= 5; ++tick) Tick();
+  ASSERT_EQ(d.PollStep, 0);  // the status was asked again
+
+  const uint8_t end = GetParam() == kLinkMaxSpeedTest ? 100 : 97;
+  const DataBytes opacity = {0, 5, 4, 0, 0};
+  const DataBytes over = {2, 2, end, 0, 0};
+  Reply(opacity);
+  Reply(over);
+  port.replies = {{command::kStatus, over}, {command::kOpacity, opacity}};
+  for (int tick = 0; tick < 10 && d.LinkState == GetParam(); ++tick) {
+    EXPECT_LE(Tick().sent.size(), 1u) << "tick " << tick;
+  }
+  EXPECT_EQ(d.LinkState, kLinkResultWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, TestStateTest,
+                         ::testing::Values(kLinkMaxSpeedTest, kLinkFreeAccelTest));
+
+TEST_F(PollCycleTest, HigherProgressBeginsATraceBeforeItIsStoredAndOnlyOnce) {
+  StartPolling();
+  d.LinkState = kLinkFreeAccelTest;
+  for (uint8_t progress : {0x10, 0x20, 0x20}) {
+    Reply({2, 2, progress, 0, 0});
+    Tick();
+    Reply({0, 1, 0, 0, 0});
+    Tick();
+  }
+  EXPECT_EQ(log.After("begin trace at progress "), (std::vector<std::string>{"0", "16"}));
+}
+
+struct EndCase {
+  const char* name;
+  int32_t linkState;
+  uint8_t progress;
+  bool armedBefore;
+  int32_t linkStateAfter;
+  bool armedAfter;
+  int32_t resultKind;
+  Codes sent;
+};
+
+class TestEndTest : public DialogueFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TestEndTest, StatusReplyEndsTheTestOnlyAtItsThreshold) {
+  const EndCase& c = GetParam();
+  StartPolling();
+  d.LinkState = c.linkState;
+  d.TraceArmed = c.armedBefore;
+  Reply({2, 2, c.progress, 0, 0});
+  EXPECT_EQ(Tick().sent, c.sent);
+  EXPECT_EQ(d.LinkState, c.linkStateAfter);
+  EXPECT_EQ(d.TraceArmed, c.armedAfter);
+  EXPECT_EQ(d.ResultKind, c.resultKind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, TestEndTest,
+                         ::testing::Values(EndCase{"MaxSpeedGoesOnAt99",
+                                                   kLinkMaxSpeedTest,
+                                                   99,
+                                                   false,
+                                                   kLinkMaxSpeedTest,
+                                                   true,
+                                                   kResultNone,
+                                                   {command::kOpacity}},
+                                           EndCase{"MaxSpeedEndsAt100",
+                                                   kLinkMaxSpeedTest,
+                                                   100,
+                                                   true,
+                                                   kLinkResultWait,
+                                                   false,
+                                                   kResultMaxSpeed,
+                                                   {}},
+                                           EndCase{"FreeAccelGoesOnAt96",
+                                                   kLinkFreeAccelTest,
+                                                   96,
+                                                   false,
+                                                   kLinkFreeAccelTest,
+                                                   true,
+                                                   kResultNone,
+                                                   {command::kOpacity}},
+                                           EndCase{"FreeAccelEndsAt97",
+                                                   kLinkFreeAccelTest,
+                                                   97,
+                                                   true,
+                                                   kLinkResultWait,
+                                                   false,
+                                                   kResultFreeAccel,
+                                                   {}},
+                                           EndCase{"ProgressZeroKeepsTraceArmed",
+                                                   kLinkMaxSpeedTest,
+                                                   0,
+                                                   true,
+                                                   kLinkMaxSpeedTest,
+                                                   true,
+                                                   kResultNone,
+                                                   {command::kOpacity}},
+                                           EndCase{"ProgressZeroKeepsTraceDisarmed",
+                                                   kLinkMaxSpeedTest,
+                                                   0,
+                                                   false,
+                                                   kLinkMaxSpeedTest,
+                                                   false,
+                                                   kResultNone,
+                                                   {command::kOpacity}}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                           return info.param.name;
+                         });
+
+struct ResultCase {
+  const char* name;
+  int32_t linkState;  // the test that ends
+  uint8_t endProgress;
+  int request;
+  DataBytes reply;
+  const char* shown;
+  int32_t DialogueState::*result;  // the pair the result goes to
+  int32_t DialogueState::*verdict;
+  int32_t DialogueState::*otherResult;  // the other test's pair, left alone
+  int32_t DialogueState::*otherVerdict;
+  int32_t expectedResult;
+  int32_t expectedVerdict;
+};
+
+class ResultFetchTest : public DialogueFixture, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultFetchTest, LongFormIsRequestedFiveTicksAfterTheEndAndFillsOnlyItsOwnPair) {
+  const ResultCase& c = GetParam();
+  StartPolling();
+  d.LinkState = c.linkState;
+  d.*c.otherResult = 77;
+  d.*c.otherVerdict = 1;
+  Reply({2, 2, c.endProgress, 0, 0});
+  Tick();
+  std::vector<Codes> sent;
+  for (int tick = 1; tick <= 6; ++tick) sent.push_back(Tick().sent);
+  EXPECT_EQ(sent, (std::vector<Codes>{{}, {}, {}, {}, {c.request}, {c.request}}));
+  Reply(c.reply);
+  const TickRecord fetched = Tick();
+  EXPECT_EQ(fetched.calls, Calls{c.shown});
+  EXPECT_EQ(d.*c.result, c.expectedResult);
+  EXPECT_EQ(d.*c.verdict, c.expectedVerdict);
+  EXPECT_EQ(d.*c.otherResult, 77);
+  EXPECT_EQ(d.*c.otherVerdict, 1);
+  EXPECT_EQ(fetched.sent, Codes{command::kStatus});  // polling again from step 0
+  EXPECT_EQ(d.LinkState, kLinkPolling);
+  EXPECT_EQ(d.ResultKind, kResultNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongForm, ResultFetchTest,
+                         ::testing::Values(
+                             // verdict from b2, result as three digits from b3
+                             ResultCase{"MaxSpeed",
+                                        kLinkMaxSpeedTest,
+                                        100,
+                                        command::kMaxSpeedResult,
+                                        {0, 1, 0xB, 0xC, 0},
+                                        "max-speed result",
+                                        &DialogueState::MaxSpeedResult,
+                                        &DialogueState::MaxSpeedVerdict,
+                                        &DialogueState::FreeAccelResult,
+                                        &DialogueState::FreeAccelVerdict,
+                                        0xCB,
+                                        1},
+                             ResultCase{"FreeAccel",
+                                        kLinkFreeAccelTest,
+                                        97,
+                                        command::kFreeAccelResult,
+                                        {2, 2, 3, 2, 1},
+                                        "free-accel result",
+                                        &DialogueState::FreeAccelResult,
+                                        &DialogueState::FreeAccelVerdict,
+                                        &DialogueState::MaxSpeedResult,
+                                        &DialogueState::MaxSpeedVerdict,
+                                        0x123,
+                                        2}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(PollCycleTest, ARefusedVerdictFormSwitchesToTheShortFormForTheRestOfTheRun) {
+  StartPolling();
+  d.LinkState = kLinkResultFetch;
+  d.ResultKind = kResultMaxSpeed;
+  Reply({3, 9, 9, 9, 9});
+  const TickRecord refused = Tick();
+  EXPECT_TRUE(refused.calls.empty());
+  EXPECT_TRUE(d.ShortResultFormat);
+  EXPECT_EQ(d.LinkState, kLinkResultFetch);
+  EXPECT_EQ(d.MaxSpeedResult, 0);
+  EXPECT_EQ(refused.sent, Codes{command::kMaxSpeedResultShort});
+  Reply({5, 4, 3, 2, 9});  // b1 no longer matters, the verdict is taken as 0
+  Tick();
+  EXPECT_EQ(d.MaxSpeedResult, 4 + 16 * 3 + 256 * 2);
+  EXPECT_EQ(d.MaxSpeedVerdict, 0);
+  // A later free-acceleration test asks for its short form straight away.
+  d.LinkState = kLinkResultWait;
+  d.PollStep = 5;
+  d.ResultKind = kResultFreeAccel;
+  EXPECT_EQ(Tick().sent, Codes{command::kFreeAccelResultShort});
+}
+
+struct ActionCase {
+  const char* name;
+  int32_t action;
+  int startCode;
+  Codes secondCycleStep1;  // sent on the status reply that follows
+  int32_t linkStateAfter;
+};
+
+class PendingActionTest : public DialogueFixture,
+                          public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(PendingActionTest, ActionGoesOutAtStepNineAndATestStartsOnTheNextStatusReply) {
+  const ActionCase& c = GetParam();
+  StartPolling();
+  port.replies = {{command::kStatus, kReadyStatus}};
+  d.PollStep = 9;
+  d.PendingAction = c.action;
+  EXPECT_EQ(Tick().sent, Codes{c.startCode});
+  EXPECT_EQ(Tick().sent, Codes{command::kStatus});
+  EXPECT_EQ(Tick().sent, c.secondCycleStep1);
+  EXPECT_EQ(d.LinkState, c.linkStateAfter);
+  EXPECT_EQ(d.PendingAction, kActionNone);
+  EXPECT_FALSE(d.TestStartPending);
+  for (int i = 0; i < 20; ++i) {
+    const Codes sent = Tick().sent;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), c.startCode), 0) << "sent again";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, PendingActionTest,
+                         ::testing::Values(ActionCase{"ZeroSetting",
+                                                      kActionZeroSetting,
+                                                      command::kZeroSetting,
+                                                      {command::kOpacity},
+                                                      kLinkPolling},
+                                           ActionCase{"FreeAccelTest",
+                                                      kActionFreeAccelTest,
+                                                      command::kStartFreeAccelTest,
+                                                      {command::kStatus},
+                                                      kLinkFreeAccelTest},
+                                           ActionCase{"MaxSpeedTest",
+                                                      kActionMaxSpeedTest,
+                                                      command::kStartMaxSpeedTest,
+                                                      {command::kStatus},
+                                                      kLinkMaxSpeedTest}),
+                         [](const ::testing::TestParamInfo<ActionCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(PollCycleTest, EveryRefusedByteIsReportedAndTheParserCarriesOn) {
+  StartPolling();
+  d.PollStep = 1;
+  port.Deliver(std::vector<uint8_t>(300, 0x00));  // noise: the ring keeps 255 of it
+  const TickRecord overflow = Tick();
+  EXPECT_EQ(overflow.calls, Calls(45, "message Буфер переполнен"));
+  Reply({0, 3, 2, 1, 0});
+  EXPECT_EQ(Tick().sent, Codes{command::kEngineSpeed});
+  EXPECT_EQ(d.OpacityTenths, 0x123);
+}
+
+TEST_F(PollCycleTest, AnErrorInsideATickEndsOnlyThatTick) {
+  StartPolling();
+  d.PollStep = 7;
+  bool failOnce = true;
+  host.onCall = [&failOnce](const std::string& call) {
+    if (call == "live display" && failOnce) {
+      failOnce = false;
+      throw std::runtime_error("display failed");
+    }
+  };
+  Tick();
+  EXPECT_EQ(d.PollStep, 7);  // cut short before the step advanced
+  EXPECT_EQ(Tick().calls, Calls{"live display"});
+  EXPECT_EQ(d.PollStep, 8);
+}
+
+}  // namespace
+}  // namespace kestrova::test

@@ -1,0 +1,35 @@
+// The dialogue fixture's helpers.
+#include "support/DialogueFixture.h"
+
+namespace kestrova::test {
+
+DialogueFixture::DialogueFixture() {
+  host.Watch(engine.dialogue);
+  host.Drive(engine);
+}
+
+void DialogueFixture::StartPolling() {
+  port.presentPorts = {1};
+  port.instrumentPort = 1;
+  port.Open(1, 9600);
+  d.LinkState = kLinkPolling;
+  log.events.clear();
+}
+
+TickRecord DialogueFixture::Tick() {
+  const size_t from = log.events.size();
+  engine.poll.Timer2Timer();
+  TickRecord record;
+  const std::string send = "send ";
+  for (size_t i = from; i < log.events.size(); ++i) {
+    const std::string& what = log.events[i].what;
+    if (what.compare(0, send.size(), send) == 0) {
+      record.sent.push_back(std::stoi(what.substr(send.size())));
+    } else {
+      record.calls.push_back(what);
+    }
+  }
+  return record;
+}
+
+}  // namespace kestrova::test

@@ -1,0 +1,162 @@
+// The whole road of a free-acceleration test with the real main window against
+// the instrument simulator on a pseudo-terminal: connect, identify, F6, six
+// traces with their captions, the result line, and the result in the report.
+// With KESTROVA_SCREENSHOTS=<folder> it also saves each view at two sizes.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <chrono>
+#include <functional>
+
+#include "dialogue/Engine.h"
+#include "windows/MainWindowFixture.h"
+#include "display/TraceChart.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSimulatorStartLimit = 5s;
+constexpr auto kIdentifyLimit = 5s;
+constexpr auto kLiveFiguresLimit = 5s;
+// The simulator's free-acceleration test lasts 7 s; the result follows it.
+constexpr auto kResultLimit = 15s;
+constexpr auto kCaptionWatchPeriod = 5ms;
+
+class SimulatedInstrument {
+ public:
+  SimulatedInstrument(const QString& folder, const QStringList& switches) {
+    process_.setProgram(QStringLiteral(KESTROVA_SIM_PROGRAM));
+    process_.setArguments(QStringList{QStringLiteral("--link"), folder + QStringLiteral("COM1"),
+                                      QStringLiteral("--log"), folder + QStringLiteral("sim.log"),
+                                      QStringLiteral("--control-stdin")} +
+                          switches);
+    process_.start();
+  }
+
+  // A control line, as typed on the simulator's stdin.
+  void Control(const char* line) { process_.write(QByteArray(line) + '\n'); }
+  ~SimulatedInstrument() {
+    process_.terminate();
+    process_.waitForFinished();
+  }
+
+  bool WaitReady() {
+    QDeadlineTimer deadline(kSimulatorStartLimit);
+    while (!deadline.hasExpired()) {
+      process_.waitForReadyRead(50);
+      output_ += process_.readAllStandardOutput();
+      if (output_.startsWith("ready ")) return true;
+    }
+    return false;
+  }
+
+ private:
+  QProcess process_;
+  QByteArray output_;
+};
+
+// Spins the event loop, so the window's timers run, until the condition holds.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  QDeadlineTimer deadline(limit);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+void SaveViews(TForm1& window, const QString& folder) {
+  QDir().mkpath(folder);
+  const char* names[] = {"table", "graph", "report"};
+  for (const QSize size : {QSize(1000, 600), QSize(1600, 1000)}) {
+    window.resize(size + window.size() - window.centralWidget()->size());
+    for (int view = kTableView; view <= kReportView; ++view) {
+      window.SelectView(view);
+      QTest::qWait(100);
+      window.grab().save(QStringLiteral("%1/%2-%3x%4.png")
+                             .arg(folder)
+                             .arg(names[view])
+                             .arg(size.width())
+                             .arg(size.height()));
+    }
+  }
+}
+
+class EndToEndTest : public test::MainWindowTest {};
+
+TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
+  SimulatedInstrument instrument(folder_.Path(),
+                                 {QStringLiteral("--free-accel-result"), QStringLiteral("523"),
+                                  QStringLiteral("--opacity-tenths"), QStringLiteral("250")});
+  ASSERT_TRUE(instrument.WaitReady());
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+
+  PressKey(Qt::Key_F12);
+  ASSERT_TRUE(
+      WaitFor([&] { return window.engine().dialogue.LinkState == kLinkPolling; }, kIdentifyLimit));
+  EXPECT_EQ(c.Label1->text(), QStringLiteral("Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2"));
+  ASSERT_TRUE(
+      WaitFor([&] { return c.nRow.figure->text() == QStringLiteral("25,0"); }, kLiveFiguresLimit));
+  EXPECT_EQ(c.kRow.figure->text(), QStringLiteral("0,67"));
+  EXPECT_EQ(c.Label2->text(), QStringLiteral("Прибор работает нормально"));
+
+  // Every foot line the chart shows on the way, in order, without repeats.
+  QStringList captions;
+  QTimer captionWatch;
+  QObject::connect(&captionWatch, &QTimer::timeout, [&] {
+    if (captions.isEmpty() || captions.last() != c.Chart3->FootText()) {
+      captions << c.Chart3->FootText();
+    }
+  });
+  captionWatch.start(kCaptionWatchPeriod);
+  // The smoke of each acceleration rises and falls again.
+  instrument.Control("opacity-tenths live");
+
+  PressKey(Qt::Key_F6);
+  EXPECT_TRUE(c.Panel11->isVisible());
+  ASSERT_TRUE(
+      WaitFor([&] { return window.engine().dialogue.FreeAccelResult == 523; }, kResultLimit));
+  QTest::qWait(50);
+  captionWatch.stop();
+
+  const QString result =
+      QStringLiteral(" Ср.коэфф.ослабл. K = 1,721 м-1 , Ср.дымность N = 52,3 % ");
+  EXPECT_EQ(c.Chart3->FootText(), result);
+  QStringList expected{QuantityFootLine(true)};
+  for (int n = 1; n <= 6; ++n) {
+    expected << QStringLiteral(" Коэфф.ослабления , м-1,  Измерение  №   %1  ").arg(n);
+  }
+  expected << QStringLiteral("    Результат измерения :    ") << QString() << result;
+  // The empty foot between the last caption and the result may be too short
+  // to be seen; everything else must appear in this order.
+  captions.removeAll(QString());
+  expected.removeAll(QString());
+  EXPECT_EQ(captions, expected);
+  for (int i = 0; i < TraceChart::kTraceCount; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(c.Chart3->Series(i)->count(), 2);
+    EXPECT_EQ(c.Chart3->Series(i)->at(0).x(), 0);
+  }
+
+  PressKey(Qt::Key_F4);
+  const QStringList report = c.Memo1->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_GE(report.size(), 19);
+  EXPECT_EQ(report[18], QStringLiteral("      K = 1,721 м-1 ,   Ср.дымность N = 52,3 % "));
+
+  if (const QString folder = qEnvironmentVariable("KESTROVA_SCREENSHOTS"); !folder.isEmpty()) {
+    SaveViews(window, folder);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,285 @@
+// TPagesDlg, the options dialog: its pages and captions, a showing that
+// reloads the record, "OK" storing, "Отмена" and a cancelled colour forgetting,
+// the line width kept to 1 to 5, and the defaults question.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <deque>
+
+#include "windows/ColorPicker.h"
+#include "windows/Options.h"
+#include "support/Recorders.h"
+
+namespace kestrova::optionstest {
+namespace {
+
+using abouttest::RecordingMessageBoxes;
+
+// Answers the colour dialog at once: the queued colours, then cancels.
+class RecordingColorPicker : public ColorPicker {
+ public:
+  std::deque<QColor> answers;
+  std::vector<QColor> startedAt;
+
+  std::optional<QColor> Choose(QWidget*, const QColor& start) override {
+    startedAt.push_back(start);
+    if (answers.empty()) return std::nullopt;
+    const QColor answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+const QColor kPicked{10, 20, 30};
+constexpr TColorRef kPickedRef = ColorRef(10, 20, 30);
+
+class OptionsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_ = DefaultSettings;
+    dialog_ = new TPagesDlg(
+        settings_, picker_, messages_, [this] { ++placedAtDefaults_; }, &mainWindow_);
+  }
+
+  template <typename T>
+  T* Child(const char* name) const {
+    T* child = dialog_->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  void Click(const char* button) { Child<QPushButton>(button)->click(); }
+  QColor Text(const char* sample) const {
+    return Child<QLineEdit>(sample)->palette().color(QPalette::Text);
+  }
+  QColor Back(const char* sample) const {
+    return Child<QLineEdit>(sample)->palette().color(QPalette::Base);
+  }
+
+  TSettingsRec settings_;
+  RecordingColorPicker picker_;
+  RecordingMessageBoxes messages_;
+  int placedAtDefaults_ = 0;
+  QWidget mainWindow_;
+  TPagesDlg* dialog_ = nullptr;  // owned by the main window
+};
+
+TEST_F(OptionsFixture, HasThePagesAndCaptionsOfTheDesign) {
+  EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Опции"));
+  EXPECT_EQ(dialog_->minimumSize(), QSize(520, 371));
+  EXPECT_EQ(dialog_->maximumSize(), QSize(520, 371));
+  auto* pages = Child<QTabWidget>("PageControl1");
+  ASSERT_EQ(pages->count(), 3);
+  EXPECT_EQ(pages->tabText(0), QStringLiteral("Общие"));
+  EXPECT_EQ(pages->tabText(1), QStringLiteral("График"));
+  EXPECT_EQ(pages->tabText(2), QStringLiteral("Прочее"));
+
+  const std::pair<const char*, const char16_t*> checks[] = {
+      {"CheckBox5", u"Связь со старта программы"},
+      {"CheckBox2", u"показывать нормы"},
+      {"CheckBox1", u"включать нормы в отчет"},
+      {"CheckBox3", u"показывать легенду"}};
+  for (const auto& [name, caption] : checks) {
+    EXPECT_EQ(Child<QCheckBox>(name)->text(), QString::fromUtf16(caption));
+  }
+  EXPECT_TRUE(Child<QCheckBox>("CheckBox3")->isHidden());
+  EXPECT_EQ(Child<QGroupBox>("RadioGroup3")->title(), QStringLiteral("Отображать на графике:"));
+  EXPECT_EQ(Child<QRadioButton>("RadioGroup3Item0")->text(),
+            QStringLiteral("Коэфф.поглощения  К , м-1"));
+  EXPECT_EQ(Child<QRadioButton>("RadioGroup3Item1")->text(), QStringLiteral("Дымность  N,  %"));
+  EXPECT_EQ(Child<QPushButton>("Button24")->text(), QStringLiteral("Настройки по умолчанию."));
+  EXPECT_EQ(Child<QPushButton>("Button24")->toolTip(),
+            QStringLiteral("Восстановить все исходные настройки"));
+  EXPECT_EQ(Child<QPushButton>("Button7")->text(), QStringLiteral("фон графика"));
+  EXPECT_TRUE(Child<QPushButton>("OKBtn")->isDefault());
+  EXPECT_EQ(Child<QPushButton>("CancelBtn")->text(), QStringLiteral("Отмена"));
+
+  QStringList labels;
+  for (const QLabel* label : dialog_->findChildren<QLabel*>()) labels << label->text();
+  for (const char16_t* caption : {u"Толщина линий графиков", u"Цвет К ,м-1", u"Цвет N , %",
+                                  u"Цвет F,об/мин", u"Цвет Tмас,град", u"Цвет обозн."}) {
+    EXPECT_TRUE(labels.contains(QString::fromUtf16(caption)))
+        << QString::fromUtf16(caption).toStdString();
+  }
+  const std::pair<const char*, const char16_t*> samples[] = {{"Edit9", u"   Аб"},
+                                                             {"Edit13", u"   Вг"},
+                                                             {"Edit10", u"   Де"},
+                                                             {"Edit11", u"   Жз"},
+                                                             {"Edit12", u"   Ик"}};
+  for (const auto& [name, text] : samples) {
+    EXPECT_EQ(Child<QLineEdit>(name)->text(), QString::fromUtf16(text));
+    EXPECT_TRUE(Child<QLineEdit>(name)->isReadOnly());
+  }
+  auto* width = Child<QSpinBox>("SpinEdit7");
+  EXPECT_EQ(width->minimum(), 1);
+  EXPECT_EQ(width->maximum(), 5);
+}
+
+TEST_F(OptionsFixture, ShowingLoadsTheRecordOnTheFirstPage) {
+  settings_.ConnectAtStart = 0;
+  settings_.ChartQuantity = 7;  // anything but 0 is N
+  settings_.LineWidth = 3;
+  settings_.ChartBackColor = ColorRef(0, 0, 128);
+  settings_.OilFontColor = ColorRef(255, 0, 0);
+  Child<QTabWidget>("PageControl1")->setCurrentIndex(2);
+  dialog_->show();
+  EXPECT_EQ(Child<QTabWidget>("PageControl1")->currentIndex(), 0);
+  EXPECT_FALSE(Child<QCheckBox>("CheckBox5")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>("CheckBox2")->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>("RadioGroup3Item1")->isChecked());
+  EXPECT_EQ(Child<QSpinBox>("SpinEdit7")->value(), 3);
+  EXPECT_EQ(Back("Edit7"), QColor(0, 0, 128));
+  EXPECT_EQ(Text("Edit11"), QColor(255, 0, 0));
+  EXPECT_EQ(Back("Edit11"), QColor(0, 0, 0));
+  EXPECT_EQ(Text("Edit12"), QColor(0, 0, 0));
+  EXPECT_EQ(Back("Edit12"), QColor(192, 220, 192));
+}
+
+TEST_F(OptionsFixture, OkWithoutChangesTurnsOddFlagsIntoZero) {
+  settings_.ConnectAtStart = 2;
+  settings_.NormsInReport = 2;
+  settings_.ShowLegend = 1;
+  settings_.ChartQuantity = 7;
+  const TSettingsRec before = settings_;
+  dialog_->show();
+  Click("OKBtn");
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(settings_.ConnectAtStart, 0);
+  EXPECT_EQ(settings_.NormsInReport, 0);
+  EXPECT_EQ(settings_.ShowNorms, 1);
+  // Hidden, yet stored as shown.
+  EXPECT_EQ(settings_.ShowLegend, 1);
+  EXPECT_EQ(settings_.ChartQuantity, 1);
+  EXPECT_EQ(settings_.LineWidth, before.LineWidth);
+  EXPECT_EQ(settings_.KFontColor, before.KFontColor);
+  EXPECT_EQ(settings_.CaptionBackColor, before.CaptionBackColor);
+}
+
+struct ColourCase {
+  const char* button;
+  TColorRef TSettingsRec::*field;
+};
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.button; }
+
+class OptionsColourButtons : public OptionsFixture,
+                             public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(OptionsColourButtons, PickIntoTheSampleAndStoreOnOk) {
+  dialog_->show();
+  const TColorRef stored = settings_.*GetParam().field;
+  picker_.answers.push_back(kPicked);
+  Click(GetParam().button);
+  ASSERT_EQ(picker_.startedAt.size(), 1u);
+  // The colour dialog starts at the colour the sample shows.
+  EXPECT_EQ(ColorRef(picker_.startedAt[0].red(), picker_.startedAt[0].green(),
+                     picker_.startedAt[0].blue()),
+            stored);
+  EXPECT_EQ(settings_.*GetParam().field, stored);  // not before "OK"
+  Click("OKBtn");
+  EXPECT_EQ(settings_.*GetParam().field, kPickedRef);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OptionsColourButtons,
+                         ::testing::Values(ColourCase{"Button7", &TSettingsRec::ChartBackColor},
+                                           ColourCase{"Button9", &TSettingsRec::KFontColor},
+                                           ColourCase{"Button10", &TSettingsRec::KBackColor},
+                                           ColourCase{"Button17", &TSettingsRec::NFontColor},
+                                           ColourCase{"Button18", &TSettingsRec::NBackColor},
+                                           ColourCase{"Button11", &TSettingsRec::SpeedFontColor},
+                                           ColourCase{"Button12", &TSettingsRec::SpeedBackColor},
+                                           ColourCase{"Button13", &TSettingsRec::OilFontColor},
+                                           ColourCase{"Button14", &TSettingsRec::OilBackColor},
+                                           ColourCase{"Button15", &TSettingsRec::CaptionFontColor},
+                                           ColourCase{"Button16",
+                                                      &TSettingsRec::CaptionBackColor}));
+
+TEST_F(OptionsFixture, CancelledColourDialogKeepsTheSample) {
+  dialog_->show();
+  Click("Button9");
+  EXPECT_EQ(Text("Edit9"), QColor(255, 255, 0));
+  EXPECT_EQ(dialog_->PickColor(QColor(1, 2, 3)), QColor(1, 2, 3));
+}
+
+TEST_F(OptionsFixture, CancelForgetsAPickedColour) {
+  dialog_->show();
+  picker_.answers.push_back(kPicked);
+  Click("Button9");
+  EXPECT_EQ(Text("Edit9"), kPicked);
+  Click("CancelBtn");
+  EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+  EXPECT_EQ(settings_.KFontColor, kYellow);
+  dialog_->show();
+  EXPECT_EQ(Text("Edit9"), QColor(255, 255, 0));
+}
+
+TEST_F(OptionsFixture, LineWidthReachesTheRecordOnlyFromOneToFive) {
+  struct Case {
+    int32_t stored;
+    const char* typed;
+    int32_t expected;
+  };
+  const Case cases[] = {{9, "", 5}, {0, "", 1}, {2, "4", 4}, {2, "7", 2}, {2, "x", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " typed " + c.typed);
+    settings_.LineWidth = c.stored;
+    dialog_->show();
+    auto* width = Child<QSpinBox>("SpinEdit7");
+    if (*c.typed) {
+      width->selectAll();
+      QTest::keyClicks(width, QString::fromLatin1(c.typed));
+    }
+    Click("OKBtn");
+    EXPECT_EQ(settings_.LineWidth, c.expected);
+  }
+}
+
+TEST_F(OptionsFixture, LineWidthOutOfRangeSurvivesACancel) {
+  settings_.LineWidth = 9;
+  dialog_->show();
+  Click("CancelBtn");
+  EXPECT_EQ(settings_.LineWidth, 9);
+}
+
+TEST_F(OptionsFixture, DefaultsQuestionAnsweredNoOrCancelChangesNothing) {
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
+    settings_.KFontColor = ColorRef(1, 2, 3);
+    settings_.NormIndex = 4;
+    messages_.answer = answer;
+    dialog_->show();
+    Click("Button24");
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(settings_.KFontColor, ColorRef(1, 2, 3));
+    EXPECT_EQ(settings_.NormIndex, 4);
+    EXPECT_EQ(placedAtDefaults_, 0);
+  }
+  ASSERT_EQ(messages_.asked.size(), 2u);
+  EXPECT_EQ(messages_.asked[0].text,
+            QStringLiteral("Вы действительно хотите восстановить значения по умолчанию ?"));
+  EXPECT_EQ(messages_.asked[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(messages_.asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+TEST_F(OptionsFixture, DefaultsAnsweredYesRestoreTheRecordAndClose) {
+  settings_.KFontColor = ColorRef(1, 2, 3);
+  settings_.NormIndex = 4;
+  settings_.ChartSaveFilter = 2;
+  settings_.WindowWidth = 1024;
+  messages_.answer = QMessageBox::Yes;
+  dialog_->show();
+  picker_.answers.push_back(kPicked);
+  Click("Button10");  // a choice in the controls is not stored
+  Click("Button24");
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(0, std::memcmp(&settings_, &DefaultSettings, sizeof(TSettingsRec)));
+  EXPECT_EQ(placedAtDefaults_, 1);
+}
+
+}  // namespace
+}  // namespace kestrova::optionstest

@@ -1,0 +1,224 @@
+// The three views and their commands, the display settings applied to the main
+// window, and the menu bar with its function keys and hints.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QFile>
+#include <QFrame>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include "display/BarChart.h"
+#include "display/DisplayColors.h"
+#include "windows/MainWindowFixture.h"
+#include "display/TraceChart.h"
+#include "windows/Views.h"
+
+namespace kestrova {
+namespace {
+
+using test::MainWindowTest;
+
+struct ViewCase {
+  Qt::Key key;
+  int item;
+};
+
+class ViewCommandTest : public MainWindowTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ViewCommandTest, ShowsExactlyTheSelectedView) {
+  TForm1& window = StartWindow();
+  if (GetParam().item == kTableView) window.SelectView(kReportView);
+  PressKey(GetParam().key);
+  const MainWindowControls& c = window.Controls();
+  EXPECT_EQ(c.ListBox1->currentRow(), GetParam().item);
+  EXPECT_EQ(c.Panel4->isVisible(), GetParam().item == kTableView);
+  EXPECT_EQ(c.Panel11->isVisible(), GetParam().item == kGraphView);
+  EXPECT_EQ(c.Memo1->isVisible(), GetParam().item == kReportView);
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, ViewCommandTest,
+                         ::testing::Values(ViewCase{Qt::Key_F2, kTableView},
+                                           ViewCase{Qt::Key_F3, kGraphView},
+                                           ViewCase{Qt::Key_F4, kReportView}));
+
+class ViewsTest : public MainWindowTest {};
+
+TEST_F(ViewsTest, StartsInTheTableView) {
+  TForm1& window = StartWindow();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("КЕСТРОВА"));
+  EXPECT_EQ(window.Controls().ListBox1->currentRow(), kTableView);
+  EXPECT_TRUE(window.Controls().Panel4->isVisible());
+  EXPECT_FALSE(window.Controls().Memo1->isVisible());
+}
+
+TEST_F(ViewsTest, ClickOnTheViewListShowsThatView) {
+  TForm1& window = StartWindow();
+  QListWidget* list = window.Controls().ListBox1;
+  const QRect item = list->visualItemRect(list->item(kGraphView));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+  EXPECT_TRUE(window.Controls().Panel11->isVisible());
+  EXPECT_FALSE(window.Controls().Panel4->isVisible());
+}
+
+// The Report view always shows the current report: F4 pressed again rebuilds
+// it from the template as the file now stands.
+TEST_F(ViewsTest, ReportViewRebuildsTheReportEachTime) {
+  TForm1& window = StartWindow();
+  test::WriteBytes(folder_.File(QStringLiteral("TemplateDef.txt")), "first #9\r\n");
+  PressKey(Qt::Key_F4);
+  EXPECT_EQ(window.Controls().Memo1->toPlainText(), QStringLiteral("first ________"));
+  test::WriteBytes(folder_.File(QStringLiteral("TemplateDef.txt")), "second #9\r\n");
+  PressKey(Qt::Key_F4);
+  EXPECT_EQ(window.Controls().Memo1->toPlainText(), QStringLiteral("second ________"));
+}
+
+TEST_F(ViewsTest, DefaultStyleColoursTheFiguresAndKeepsTheSmallOnes) {
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+  for (const FigureControls* row : c.BigRows()) {
+    EXPECT_EQ(row->figure->palette().color(QPalette::Text), colors::kYellow);
+    EXPECT_EQ(row->figure->palette().color(QPalette::Base), colors::kBlack);
+    EXPECT_EQ(row->caption->palette().color(QPalette::Text), colors::kBlack);
+    EXPECT_EQ(row->caption->palette().color(QPalette::Base), colors::kMoneyGreen);
+  }
+  for (const FigureControls* row : {&c.chamberRow, &c.ambientRow}) {
+    EXPECT_EQ(row->figure->palette().color(QPalette::Text), colors::kWhite);
+    EXPECT_EQ(row->caption->palette().color(QPalette::Base), colors::kSkyBlue);
+  }
+  EXPECT_EQ(c.Chart3->PlotBackground(), colors::kBlack);
+  EXPECT_TRUE(c.Chart3->LegendVisible());
+  EXPECT_EQ(c.Chart3->Series(0)->pen().width(), 2);
+  EXPECT_EQ(c.Chart4->TitleLines(), QStringList{QStringLiteral("K,м-1")});
+  EXPECT_EQ(c.Chart3->AxisLeft()->max(), 10);
+}
+
+TEST_F(ViewsTest, SettingsReachEveryStyledControl) {
+  TSettingsRec settings = test::QuietSettings();
+  settings.ChartQuantity = 1;
+  settings.ShowLegend = 0;
+  settings.LineWidth = 4;
+  settings.ChartBackColor = ColorRef(10, 20, 30);
+  settings.KFontColor = ColorRef(1, 2, 3);
+  settings.KBackColor = ColorRef(4, 5, 6);
+  settings.SpeedBackColor = ColorRef(7, 8, 9);
+  settings.OilFontColor = ColorRef(250, 0, 1);
+  settings.CaptionBackColor = ColorRef(200, 100, 50);
+  TForm1& window = StartWindow(settings);
+  const MainWindowControls& c = window.Controls();
+
+  EXPECT_EQ(c.kRow.figure->palette().color(QPalette::Text), QColor(1, 2, 3));
+  EXPECT_EQ(c.kRow.figure->palette().color(QPalette::Base), QColor(4, 5, 6));
+  EXPECT_EQ(c.speedRow.figure->palette().color(QPalette::Base), QColor(7, 8, 9));
+  EXPECT_EQ(c.oilRow.figure->palette().color(QPalette::Text), QColor(250, 0, 1));
+  EXPECT_EQ(c.nRow.caption->palette().color(QPalette::Base), QColor(200, 100, 50));
+  EXPECT_EQ(c.Chart3->PlotBackground(), QColor(10, 20, 30));
+  EXPECT_FALSE(c.Chart3->LegendVisible());
+  for (int i = 0; i < TraceChart::kTraceCount; ++i)
+    EXPECT_EQ(c.Chart3->Series(i)->pen().width(), 4);
+
+  // Any quantity other than 0 is N.
+  EXPECT_EQ(c.Chart3->AxisLeft()->max(), 100);
+  EXPECT_EQ(c.Chart3->AxisRight()->max(), 100);
+  EXPECT_EQ(c.Chart4->AxisLeft()->max(), 100);
+  EXPECT_EQ(c.Chart4->AxisRight()->max(), 100);
+  EXPECT_EQ(c.Chart4->TitleLines(), QStringList{QStringLiteral("N,%")});
+  EXPECT_EQ(c.Chart3->FootText(), QStringLiteral("    Дымность   ,   %    "));
+}
+
+TEST_F(ViewsTest, HiddenNormsLineGivesTheChartTheWholeViewAndKeepsItsText) {
+  TForm1& window = StartWindow();
+  window.SelectView(kGraphView);
+  const MainWindowControls& c = window.Controls();
+  ASSERT_TRUE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height() - 2);
+  c.NormsField->setText(QStringLiteral("typed by hand"));
+
+  window.Settings().ShowNorms = 0;
+  window.ApplyDisplayStyle();
+  EXPECT_FALSE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height());
+
+  window.Settings().ShowNorms = 1;
+  window.ApplyDisplayStyle();
+  EXPECT_TRUE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height());
+  EXPECT_EQ(c.NormsField->text(), QStringLiteral("typed by hand"));
+}
+
+TEST_F(ViewsTest, MenuBarHasItsMenusAndFunctionKeysInOrder) {
+  TForm1& window = StartWindow();
+  QStringList titles;
+  QStringList items;
+  for (QAction* menu : window.menuBar()->actions()) {
+    titles << menu->text();
+    for (QAction* item : menu->menu()->actions()) {
+      items << (item->isSeparator()
+                    ? QStringLiteral("-")
+                    : item->text() + QLatin1Char('|') + item->shortcut().toString());
+    }
+  }
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Файл"), QStringLiteral("Вид"),
+                                 QStringLiteral("Действия"), QStringLiteral("Помощь")}));
+  EXPECT_EQ(items, (QStringList{"Открыть график|",
+                                "Сохранить график|",
+                                "Печать графика|",
+                                "-",
+                                "Открыть отчет|",
+                                "Сохранить отчет|",
+                                "Печать отчета|F10",
+                                "-",
+                                "Оформить|F11",
+                                "-",
+                                "Редактировать шаблон|",
+                                "Редактировать нормы|",
+                                "-",
+                                "Выход|",
+                                "Таблица|F2",
+                                "График|F3",
+                                "Отчет|F4",
+                                "-",
+                                "Опции|F5",
+                                "Связь|F12",
+                                "Своб.ускорение|F6",
+                                "Макс.обороты|F7",
+                                "Устан.нуля|F8",
+                                "-",
+                                "Стереть результ.|",
+                                "-",
+                                "Перекл.нормы|",
+                                "Помощь|F1",
+                                "О программе|",
+                                "О продукции|",
+                                "Лицензия|"}));
+}
+
+TEST_F(ViewsTest, ButtonsCarryTheirCaptionsAndHintsOnAqua) {
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+  const std::pair<QPushButton*, const char*> hints[] = {
+      {c.BitBtn1, "соединение с прибором"},
+      {c.BitBtn3, "закрытие программы"},
+      {c.BitBtn4, "измерение на свободных ускорениях"},
+      {c.BitBtn5, "измерение на максимальных оборотах"},
+      {c.BitBtn2, "установка нуля"},
+      {c.BitBtn8, "все результаты"}};
+  for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+  EXPECT_EQ(c.ListBox1->toolTip(), QStringLiteral("вид окна"));
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), colors::kAqua);
+  EXPECT_TRUE(c.BitBtn4->font().underline());
+  EXPECT_EQ(c.BitBtn4->palette().color(QPalette::ButtonText), colors::kPurple);
+}
+
+}  // namespace
+}  // namespace kestrova
