@@ -106,11 +106,14 @@ void EmfPaintEngine::updateState(const QPaintEngineState& state) {
 }
 
 // The reader clips to one rectangle: the bounding box of Qt's clip, which
-// for a chart is the plot area or the widget itself.
+// for a chart is the plot area or the widget itself. The clip is mapped with
+// the device transform, not the combined one: a child widget rendered with its
+// parent is drawn at its offset in the parent, which only the device
+// transform holds, and a clip without it lies above and left of the drawing.
 void EmfPaintEngine::UpdateClip() {
   std::optional<QRect> clip;
   if (painter() && painter()->hasClipping())
-    clip = painter()->combinedTransform().mapRect(painter()->clipBoundingRect()).toAlignedRect();
+    clip = painter()->deviceTransform().mapRect(painter()->clipBoundingRect()).toAlignedRect();
   if (clip == clip_) return;
   WriteClip(recording_->body, clip);
   clip_ = clip;

@@ -81,6 +81,7 @@ Text DecodeText(const Record& record) {
   // Type, size, bounds, graphics mode and two scales come before the text part.
   constexpr int kTextPart = 36;
   Text text;
+  text.bounds = record.RectAt(8);
   text.reference = QPoint(record.I32(kTextPart), record.I32(kTextPart + 4));
   const uint32_t count = record.U32(kTextPart + 8);
   const uint32_t stringOffset = record.U32(kTextPart + 12);
@@ -143,6 +144,42 @@ std::optional<uint32_t> BrushColourAt(const Metafile& metafile, size_t index) {
   player.Play(metafile, index);
   if (!player.brush) return std::nullopt;
   return player.brush->U32(16);
+}
+
+std::optional<QRect> ClipAt(const Metafile& metafile, size_t index) {
+  constexpr uint32_t kRegionCopy = 5;
+  std::optional<QRect> clip;
+  for (size_t i = 0; i < index && i < metafile.records.size(); ++i) {
+    const Record& record = metafile.records[i];
+    if (record.type == kExtSelectClipRgn) {
+      // Only "copy with no region" is expected: clipping off.
+      if (record.U32(8) != 0 || record.U32(12) != kRegionCopy) return QRect();
+      clip.reset();
+    }
+    if (record.type == kIntersectClipRect) {
+      const QRect rect(QPoint(record.I32(8), record.I32(12)),
+                       QPoint(record.I32(16) - 1, record.I32(20) - 1));
+      clip = clip ? (*clip & rect) : rect;
+    }
+  }
+  return clip;
+}
+
+std::string CheckTextsInsideClip(const Metafile& metafile) {
+  const auto show = [](const QRect& r) {
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" +
+           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
+  };
+  for (size_t i = 0; i < metafile.records.size(); ++i) {
+    if (metafile.records[i].type != kTextOutW) continue;
+    const std::optional<QRect> clip = ClipAt(metafile, i);
+    if (!clip) continue;
+    const Text text = DecodeText(metafile.records[i]);
+    if (!clip->contains(text.bounds))
+      return "record " + std::to_string(i) + ": \"" + text.characters.toStdString() + "\" at " +
+             show(text.bounds) + " outside its clip " + show(*clip);
+  }
+  return {};
 }
 
 std::string CheckObjectLifecycle(const Metafile& metafile) {

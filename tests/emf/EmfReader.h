@@ -28,6 +28,7 @@ enum : uint32_t {
   kCreateBrush = 39,
   kDeleteObject = 40,
   kRectangle = 43,
+  kExtSelectClipRgn = 75,
   kStretchDiBits = 81,
   kCreateFont = 82,
   kTextOutW = 84,
@@ -66,6 +67,7 @@ struct Metafile {
 Metafile ReadMetafile(const QByteArray& bytes);
 
 struct Text {
+  QRect bounds;  // as the record states them, inclusive
   QPoint reference;
   QString characters;
   std::vector<int32_t> advances;
@@ -83,6 +85,16 @@ struct Pen {
 // the object records before it; nothing for a stock object.
 std::optional<Pen> PenAt(const Metafile& metafile, size_t index);
 std::optional<uint32_t> BrushColourAt(const Metafile& metafile, size_t index);
+
+// The clip rectangle in force at records[index] (right and bottom exclusive, as
+// QRect has them), found by playing the clipping records before it the way a
+// GDI player does; nothing when drawing is not clipped.
+std::optional<QRect> ClipAt(const Metafile& metafile, size_t index);
+
+// Checks that every text lies wholly inside the clip in force when it is
+// drawn: a player draws nothing of a text outside it, and cuts one that
+// straddles its edge. Returns the first text that does not, or an empty string.
+std::string CheckTextsInsideClip(const Metafile& metafile);
 
 // Checks that objects are created in free slots below the header's count,
 // selected only while they exist, never deleted while selected, and all
