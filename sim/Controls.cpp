@@ -55,6 +55,20 @@ bool SetInt(int& field, const std::string& text, long low, long high) {
   return value.has_value();
 }
 
+bool SetByte(uint8_t& field, const std::string& text) {
+  const auto value = ParseInt(text, 0, 0xFF);
+  if (value) field = static_cast<uint8_t>(*value);
+  return value.has_value();
+}
+
+// Only the high nibble: a low bit would change the digit itself, not dress it up.
+bool SetHighBits(uint8_t& field, const std::string& text) {
+  const auto value = ParseInt(text, 0, 0xF0);
+  if (!value || (*value & 0x0F) != 0) return false;
+  field = static_cast<uint8_t>(*value);
+  return true;
+}
+
 // A number pins the reading; "live" lets it wander again.
 bool SetFixed(std::optional<int>& field, const std::string& text, long low, long high) {
   if (text == "live") {
@@ -138,6 +152,9 @@ const Setting kSettings[] = {
        s.refuseLongForm = false;
        return true;
      }},
+    {"digit-high-bits", "<0..0xF0>",
+     "OR these high bits into every digit byte of the readings and results (default 0)",
+     [](Scenario& s, const std::string& a) { return SetHighBits(s.digitHighBits, a); }},
     {"opacity-tenths", "<n|live>", "pin the opacity, 0.1 % (0..4095), also during tests",
      [](Scenario& s, const std::string& a) {
        return SetFixed(s.fixed.opacityTenths, a, 0, kThreeDigitMax);
@@ -161,10 +178,15 @@ const Setting kSettings[] = {
      }},
     {"ident", "<b3,b4,b5>", "identification bytes (default 2,15,0x12: \"2 - 15 верс: 1.2\")",
      [](Scenario& s, const std::string& a) { return SetIdent(s, a); }},
+    {"ident-mark", "<byte>", "identification byte b2 (default 0x44; another is another instrument)",
+     [](Scenario& s, const std::string& a) { return SetByte(s.identMark, a); }},
     {"warmup-ms", "<ms>", "adjusting (mode 4, sub-mode 0) for this long after start (default 0)",
      [](Scenario& s, const std::string& a) { return SetMillis(s.warmup, a); }},
     {"zero-ms", "<ms>", "length of the zero setting (default 1500)",
      [](Scenario& s, const std::string& a) { return SetMillis(s.zeroSetting, a); }},
+    {"zero-mode", "<0..255>",
+     "mode reported during a zero setting (default 4; the instrument's own is 2)",
+     [](Scenario& s, const std::string& a) { return SetByte(s.zeroSettingMode, a); }},
     {"free-accel-ms", "<ms>", "length of a free-acceleration test (default 7000)",
      [](Scenario& s, const std::string& a) { return SetMillis(s.freeAccelTest, a, 1); }},
     {"max-speed-ms", "<ms>", "length of a maximum-speed test (default 5000)",
@@ -176,32 +198,62 @@ const Setting kSettings[] = {
 
 struct Action {
   const char* name;
+  const char* argument;  // empty: an action without argument
   const char* help;
-  ControlOutcome (*run)(Simulator&, Millis);
+  ControlOutcome (*run)(Simulator&, const std::string& argument, Millis);
 };
+
+std::string BadValue(const char* name, const std::string& argument) {
+  return std::string("bad value for ") + name + ": \"" + argument + "\"";
+}
 
 ControlOutcome StartAtInstrument(Simulator& simulator, TestKind kind, Millis now) {
   if (simulator.StartTestAtInstrument(kind, now)) return {};
   return {false, "the instrument is busy; the test was not started"};
 }
 
+ControlOutcome JumpProgress(Simulator& simulator, const std::string& argument, Millis now) {
+  const auto progress = ParseInt(argument, 0, 0xFF);
+  if (!progress) return {false, BadValue("progress", argument)};
+  if (simulator.JumpProgress(static_cast<uint8_t>(*progress), now)) return {};
+  return {false, "no test is running; the progress was not set"};
+}
+
+// Far more than the program's receive ring holds, and still one write on the pty.
+constexpr int kLongestBurst = 4096;
+
+ControlOutcome Burst(Simulator& simulator, const std::string& argument, Millis now) {
+  const auto count = ParseInt(argument, 1, kLongestBurst);
+  if (!count) return {false, BadValue("burst", argument)};
+  if (simulator.Burst(static_cast<std::size_t>(*count), now)) return {};
+  return {false, "the instrument is silent; no burst was written"};
+}
+
 const Action kActions[] = {
-    {"silence", "fall silent now (a link loss)",
-     [](Simulator& sim, Millis now) {
+    {"silence", "", "fall silent now (a link loss)",
+     [](Simulator& sim, const std::string&, Millis now) {
        sim.SetSilent(true, now);
        return ControlOutcome{};
      }},
-    {"resume", "speak again",
-     [](Simulator& sim, Millis now) {
+    {"resume", "", "speak again",
+     [](Simulator& sim, const std::string&, Millis now) {
        sim.SetSilent(false, now);
        return ControlOutcome{};
      }},
-    {"start-free-accel", "start a free-acceleration test at the instrument now",
-     [](Simulator& sim, Millis now) { return StartAtInstrument(sim, TestKind::FreeAccel, now); }},
-    {"start-max-speed", "start a maximum-speed test at the instrument now",
-     [](Simulator& sim, Millis now) { return StartAtInstrument(sim, TestKind::MaxSpeed, now); }},
-    {"quit", "stop the simulator (as SIGTERM does)",
-     [](Simulator&, Millis) {
+    {"start-free-accel", "", "start a free-acceleration test at the instrument now",
+     [](Simulator& sim, const std::string&, Millis now) {
+       return StartAtInstrument(sim, TestKind::FreeAccel, now);
+     }},
+    {"start-max-speed", "", "start a maximum-speed test at the instrument now",
+     [](Simulator& sim, const std::string&, Millis now) {
+       return StartAtInstrument(sim, TestKind::MaxSpeed, now);
+     }},
+    {"progress", "<0..255>",
+     "the running test shows this progress now and goes on from there (at its end: ends)",
+     JumpProgress},
+    {"burst", "<1..4096>", "write this many noise bytes (never AA) on the line at once", Burst},
+    {"quit", "", "stop the simulator (as SIGTERM does)",
+     [](Simulator&, const std::string&, Millis) {
        return ControlOutcome{true, ""};
      }},
 };
@@ -215,13 +267,30 @@ const Setting* FindSetting(const std::string& name) {
 
 // Applies a setting with its argument (empty for a flag); the error text, or empty.
 std::string ApplySetting(const Setting& setting, Scenario& scenario, const std::string& argument) {
-  if (!setting.apply(scenario, argument)) {
-    return std::string("bad value for ") + setting.name + ": \"" + argument + "\"";
-  }
+  if (!setting.apply(scenario, argument)) return BadValue(setting.name, argument);
   return {};
 }
 
-bool TakesArgument(const Setting& setting) { return setting.argument[0] != '\0'; }
+// For a setting or an action.
+template <typename Entry>
+bool TakesArgument(const Entry& entry) {
+  return entry.argument[0] != '\0';
+}
+
+// Why a control line's argument does not fit its control; empty when it does.
+template <typename Entry>
+std::string ArgumentMismatch(const Entry& entry, const std::string& argument) {
+  if (TakesArgument(entry) != argument.empty()) return {};
+  return std::string(entry.name) + (argument.empty() ? " needs a value" : " takes no value");
+}
+
+// The help line of a setting or an action, with its argument and a column for the help text.
+template <typename Entry>
+std::string HelpLine(const std::string& name, const Entry& entry) {
+  const std::string head = name + (TakesArgument(entry) ? std::string(" ") + entry.argument : "");
+  return "  " + head + std::string(head.size() < 32 ? 32 - head.size() : 1, ' ') + entry.help +
+         '\n';
+}
 
 }  // namespace
 
@@ -273,13 +342,15 @@ ControlOutcome ApplyControlLine(Simulator& simulator, const std::string& line, M
   if (words >> extra) return {false, "too many words: " + line};
   for (const Action& action : kActions) {
     if (name != action.name) continue;
-    if (!argument.empty()) return {false, name + " takes no value"};
-    return action.run(simulator, now);
+    if (std::string error = ArgumentMismatch(action, argument); !error.empty()) {
+      return {false, error};
+    }
+    return action.run(simulator, argument, now);
   }
   const Setting* setting = FindSetting(name);
   if (!setting) return {false, "unknown control: " + name};
-  if (TakesArgument(*setting) == argument.empty()) {
-    return {false, name + (argument.empty() ? " needs a value" : " takes no value")};
+  if (std::string error = ArgumentMismatch(*setting, argument); !error.empty()) {
+    return {false, error};
   }
   // Bring the instrument up to now first, so the change counts from now on.
   simulator.AdvanceTo(now);
@@ -301,15 +372,10 @@ std::string HelpText() {
           "\n"
           "Switches, also stdin controls without the leading dashes:\n";
   for (const Setting& setting : kSettings) {
-    const std::string head = std::string("--") + setting.name + ' ' + setting.argument;
-    text << "  " << head << std::string(head.size() < 32 ? 32 - head.size() : 1, ' ')
-         << setting.help << '\n';
+    text << HelpLine(std::string("--") + setting.name, setting);
   }
   text << "\nStdin controls only:\n";
-  for (const Action& action : kActions) {
-    const std::string head = action.name;
-    text << "  " << head << std::string(32 - head.size(), ' ') << action.help << '\n';
-  }
+  for (const Action& action : kActions) text << HelpLine(action.name, action);
   return text.str();
 }
 

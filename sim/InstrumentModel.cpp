@@ -7,13 +7,13 @@ namespace kestrova::sim {
 
 namespace {
 
-ReplyData ThreeDigitReply(int value) {
-  const auto d = ThreeDigits(std::clamp(value, 0, kThreeDigitMax));
+ReplyData ThreeDigitReply(int value, uint8_t highBits) {
+  const auto d = ThreeDigits(std::clamp(value, 0, kThreeDigitMax), highBits);
   return {0, d[0], d[1], d[2], 0};
 }
 
-ReplyData FourDigitReply(int value) {
-  const auto d = FourDigits(value);
+ReplyData FourDigitReply(int value, uint8_t highBits) {
+  const auto d = FourDigits(value, highBits);
   return {0, d[0], d[1], d[2], d[3]};
 }
 
@@ -36,7 +36,7 @@ Status InstrumentModel::StatusAt(Millis now) const {
     case Activity::Warmup:
       return {kModeAdjusting, kSubModeNormal, 0};
     case Activity::ZeroSetting:
-      return {kModeAdjusting, kSubModeZeroSetting, 0};
+      return {zeroSettingMode_, kSubModeZeroSetting, 0};
     case Activity::Test:
       return {kModeTest, test_->SubMode(), test_->ProgressAt(now)};
   }
@@ -73,15 +73,19 @@ void InstrumentModel::Settle(Millis at) {
       test_.reset();
       resultHeldUntil_.reset();
     } else if (test_->OverAt(at)) {
-      // The result is taken from the scenario as the test ends, so a result
-      // changed at run time during the test is the one reported.
-      const bool freeAccel = test_->Kind() == TestKind::FreeAccel;
-      (freeAccel ? freeAccelStored_ : maxSpeedStored_) =
-          freeAccel ? scenario_.freeAccelResult : scenario_.maxSpeedResult;
-      resultHeldUntil_ = at + scenario_.resultHold;
+      FinishTest(at);
     }
   }
   Publish(at);
+}
+
+void InstrumentModel::FinishTest(Millis at) {
+  // The result is taken from the scenario as the test ends, so a result
+  // changed at run time during the test is the one reported.
+  const bool freeAccel = test_->Kind() == TestKind::FreeAccel;
+  (freeAccel ? freeAccelStored_ : maxSpeedStored_) =
+      freeAccel ? scenario_.freeAccelResult : scenario_.maxSpeedResult;
+  resultHeldUntil_ = at + scenario_.resultHold;
 }
 
 void InstrumentModel::Publish(Millis at) {
@@ -98,6 +102,7 @@ bool InstrumentModel::FreeForNewOperation() const {
 void InstrumentModel::BeginZeroSetting(Millis now) {
   activity_ = Activity::ZeroSetting;
   activityEnd_ = now + scenario_.zeroSetting;
+  zeroSettingMode_ = scenario_.zeroSettingMode;
   test_.reset();
   resultHeldUntil_.reset();
   Publish(now);
@@ -111,6 +116,14 @@ bool InstrumentModel::StartTest(TestKind kind, Millis now) {
   test_.emplace(kind, now, freeAccel ? scenario_.freeAccelTest : scenario_.maxSpeedTest,
                 expected.opacityTenths, random_);
   resultHeldUntil_.reset();
+  Publish(now);
+  return true;
+}
+
+bool InstrumentModel::JumpProgress(uint8_t progress, Millis now) {
+  if (activity_ != Activity::Test || resultHeldUntil_) return false;
+  test_->JumpTo(progress, now);
+  if (test_->OverAt(now)) FinishTest(now);
   Publish(now);
   return true;
 }
@@ -133,7 +146,7 @@ std::optional<ReplyData> InstrumentModel::Answer(uint8_t code, Millis now) {
     case Command::Status:
       return StatusReply();
     case Command::Identification:
-      return ReplyData{0, kIdentificationMark, scenario_.identB3, scenario_.identB4,
+      return ReplyData{0, scenario_.identMark, scenario_.identB3, scenario_.identB4,
                        scenario_.identB5};
     case Command::FreeAccelResultShort:
       return ResultReply(TestKind::FreeAccel, false, now);
@@ -164,13 +177,15 @@ ReplyData InstrumentModel::ResultReply(TestKind kind, bool longForm, Millis now)
   // Before a test of this kind has ended the instrument reports what it holds:
   // zeros after power-on, else the previous result.
   const TestResult& stored = kind == TestKind::FreeAccel ? freeAccelStored_ : maxSpeedStored_;
-  const auto d = ThreeDigits(std::clamp(stored.opacityTenths, 0, kThreeDigitMax));
+  const auto d =
+      ThreeDigits(std::clamp(stored.opacityTenths, 0, kThreeDigitMax), scenario_.digitHighBits);
   if (longForm) return {0, static_cast<uint8_t>(stored.verdict), d[0], d[1], d[2]};
   return {0, d[0], d[1], d[2], 0};
 }
 
 ReplyData InstrumentModel::Reading(Command command, Millis now) {
   const FixedReadings& fixed = scenario_.fixed;
+  const uint8_t highBits = scenario_.digitHighBits;
   const bool testRunning = test_ && !resultHeldUntil_;
   // Every walk takes its step even when its reading is pinned, so that pinning
   // one reading does not change the others of the same seed.
@@ -178,19 +193,21 @@ ReplyData InstrumentModel::Reading(Command command, Millis now) {
     case Command::Opacity: {
       int value = live_.opacityTenths.Next(random_);
       if (testRunning) value = test_->OpacityAt(now, value, random_);
-      return ThreeDigitReply(fixed.opacityTenths.value_or(value));
+      return ThreeDigitReply(fixed.opacityTenths.value_or(value), highBits);
     }
     case Command::EngineSpeed: {
       int value = live_.speedRpm.Next(random_);
       if (testRunning) value = test_->SpeedAt(now, value, random_);
-      return FourDigitReply(std::clamp(fixed.speedRpm.value_or(value), 0, kFourDigitMax));
+      return FourDigitReply(std::clamp(fixed.speedRpm.value_or(value), 0, kFourDigitMax), highBits);
     }
     case Command::OilTemp:
-      return ThreeDigitReply(fixed.oilTenths.value_or(live_.oilTenths.Next(random_)));
+      return ThreeDigitReply(fixed.oilTenths.value_or(live_.oilTenths.Next(random_)), highBits);
     case Command::AmbientTemp:
-      return FourDigitReply(fixed.ambientTenths.value_or(live_.ambientTenths.Next(random_)));
+      return FourDigitReply(fixed.ambientTenths.value_or(live_.ambientTenths.Next(random_)),
+                            highBits);
     default:
-      return ThreeDigitReply(fixed.chamberTenths.value_or(live_.chamberTenths.Next(random_)));
+      return ThreeDigitReply(fixed.chamberTenths.value_or(live_.chamberTenths.Next(random_)),
+                             highBits);
   }
 }
 

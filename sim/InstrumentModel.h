@@ -14,15 +14,6 @@
 
 namespace kestrova::sim {
 
-inline constexpr uint8_t kModeReady = 1;
-inline constexpr uint8_t kModeTest = 2;
-inline constexpr uint8_t kModeAdjusting = 4;
-inline constexpr uint8_t kSubModeNormal = 0;
-inline constexpr uint8_t kSubModeZeroSetting = 1;
-inline constexpr uint8_t kIdentificationMark = 0x44;
-// b1 of a long-form result reply when the instrument does not offer that form.
-inline constexpr uint8_t kLongFormRefused = 3;
-
 struct Status {
   uint8_t mode = kModeReady;
   uint8_t subMode = kSubModeNormal;
@@ -54,6 +45,9 @@ class InstrumentModel {
   // The instrument's own test buttons. False when it is busy (adjusting or
   // still running a test) and ignores the button.
   bool StartTest(TestKind kind, Millis now);
+  // The running test shows `progress` at once and goes on from there; one at
+  // or past its end ends it. False when no test is running.
+  bool JumpProgress(uint8_t progress, Millis now);
 
  private:
   enum class Activity { Ready, Warmup, ZeroSetting, Test };
@@ -64,6 +58,8 @@ class InstrumentModel {
   // Ready, or showing a finished test's result: a new operation may start.
   bool FreeForNewOperation() const;
   void BeginZeroSetting(Millis now);
+  // The running test has reached its end: its result is stored and waits to be fetched.
+  void FinishTest(Millis at);
   ReplyData StatusReply() const;
   ReplyData ResultReply(TestKind kind, bool longForm, Millis now);
   ReplyData Reading(Command command, Millis now);
@@ -76,6 +72,7 @@ class InstrumentModel {
   Millis now_{0};  // the moment the model has been advanced to
   Activity activity_ = Activity::Ready;
   Millis activityEnd_{0};                  // Warmup and ZeroSetting
+  uint8_t zeroSettingMode_ = 0;            // ZeroSetting
   std::optional<TestRun> test_;            // Test
   std::optional<Millis> resultHeldUntil_;  // Test, once it is over
   TestResult freeAccelStored_;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Wire.h"
+
 namespace kestrova::sim {
 
 // Every time in the simulator is a count of milliseconds since it started.
@@ -29,6 +31,8 @@ struct FixedReadings {
 };
 
 struct Scenario {
+  // Identification reply byte b2; any other mark is another instrument.
+  uint8_t identMark = kIdentificationMark;
   // Identification reply bytes b3, b4, b5: shown by the program as "2 - 15 верс: 1.2".
   uint8_t identB3 = 2;
   uint8_t identB4 = 15;
@@ -39,6 +43,10 @@ struct Scenario {
   // How long the instrument's own operations take.
   Millis warmup{0};
   Millis zeroSetting{1500};
+  // The mode reported with sub-mode 1 during a zero setting, taken as it starts.
+  // The instrument reports 2 (an operation running); adjusting (4) stays the
+  // default so that the conversations recorded so far keep their status lines.
+  uint8_t zeroSettingMode = kModeAdjusting;
   Millis freeAccelTest{7000};
   Millis maxSpeedTest{5000};
   // How long a finished test waits for its result to be fetched before the
@@ -48,6 +56,8 @@ struct Scenario {
   TestResult freeAccelResult{250, 0};
   TestResult maxSpeedResult{120, 0};
   bool refuseLongForm = false;
+  // OR'ed into every digit byte of the readings and results; 0 keeps them digits.
+  uint8_t digitHighBits = 0;
 
   FixedReadings fixed;
 

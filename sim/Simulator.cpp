@@ -111,4 +111,14 @@ bool Simulator::StartTestAtInstrument(TestKind kind, Millis now) {
   return model_.StartTest(kind, now_);
 }
 
+bool Simulator::JumpProgress(uint8_t progress, Millis now) {
+  AdvanceTo(now);
+  return model_.JumpProgress(progress, now_);
+}
+
+bool Simulator::Burst(std::size_t count, Millis now) {
+  AdvanceTo(now);
+  return transmitter_.Burst(count, now_);
+}
+
 }  // namespace kestrova::sim

@@ -38,6 +38,10 @@ class Simulator {
   // Silence or resume at once; a resume also cancels a scheduled one.
   void SetSilent(bool silent, Millis now);
   bool StartTestAtInstrument(TestKind kind, Millis now);
+  // False when no test is running.
+  bool JumpProgress(uint8_t progress, Millis now);
+  // False while silent.
+  bool Burst(std::size_t count, Millis now);
 
  private:
   struct Scheduled {

@@ -53,9 +53,25 @@ Millis TestRun::NextStepAt(Millis now) const { return StepStart(StepAt(now) + 1)
 
 uint8_t TestRun::ProgressAt(Millis now) const {
   const int step = StepAt(now);
+  if (jumped_ && jumped_->step == step) return jumped_->progress;
   if (kind_ == TestKind::MaxSpeed) return static_cast<uint8_t>(step);
   if (step == steps_) return kFreeAccelOverProgress;
   return static_cast<uint8_t>(step * kProgressPerAcceleration);
+}
+
+int TestRun::StepShowing(uint8_t progress) const {
+  if (kind_ == TestKind::MaxSpeed) return std::min<int>(progress, steps_);
+  if (progress >= kFreeAccelOverProgress) return steps_;
+  return std::min(progress / kProgressPerAcceleration, kAccelerations);
+}
+
+void TestRun::JumpTo(uint8_t progress, Millis now) {
+  // Moving the start moves the whole test, so the shapes of the readings and
+  // the later steps follow the jump.
+  start_ = now - (StepStart(StepShowing(progress)) - start_);
+  // A test shorter than its number of steps passes several in one millisecond:
+  // the progress is shown for the step the test is really at.
+  jumped_ = JumpedProgress{StepAt(now), progress};
 }
 
 double TestRun::FractionOfStep(Millis now) const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "Scenario.h"
 #include "SimRandom.h"
@@ -28,6 +29,9 @@ class TestRun {
   uint8_t ProgressAt(Millis now) const;
   // The next moment the progress changes; only meaningful before the end.
   Millis NextStepAt(Millis now) const;
+  // Shows `progress` from `now` on, the test going on from the step it stands
+  // for (the end, for one at or past the end) until the next step begins.
+  void JumpTo(uint8_t progress, Millis now);
 
   int OpacityAt(Millis now, int idleTenths, SimRandom& random) const;
   int SpeedAt(Millis now, int idleRpm, SimRandom& random) const;
@@ -36,6 +40,7 @@ class TestRun {
   // Free acceleration: step 0 is the wait before the first acceleration, steps
   // 1 to 6 the accelerations, 7 the end. Maximum speed: one step per percent.
   int StepAt(Millis now) const;
+  int StepShowing(uint8_t progress) const;
   Millis StepStart(int step) const;
   // Where `now` lies inside the current step, from 0 to 1.
   double FractionOfStep(Millis now) const;
@@ -50,6 +55,12 @@ class TestRun {
   std::array<int, kAccelerations> smokePeaksTenths_{};
   std::array<int, kAccelerations> revPeaksRpm_{};
   int maxSpeedRpm_ = 0;
+  // A progress set by JumpTo(), shown as long as the test stays at its step.
+  struct JumpedProgress {
+    int step;
+    uint8_t progress;
+  };
+  std::optional<JumpedProgress> jumped_;
 };
 
 }  // namespace kestrova::sim

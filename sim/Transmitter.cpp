@@ -37,11 +37,15 @@ void Transmitter::Send(const ReplyFrame& frame, Millis now) {
   Queue(pieces, now + scenario_.replyDelay);
 }
 
+Bytes Transmitter::Noise() {
+  return NoiseBytes(static_cast<std::size_t>(random_.Between(1, kMostNoiseBytes)));
+}
+
 // Noise never holds the start byte: a stray start byte can make the program
 // see a frame that was never sent (once in 256 tries), which would turn a
 // deterministic conversation into a flaky one.
-Bytes Transmitter::Noise() {
-  Bytes noise(static_cast<std::size_t>(random_.Between(1, kMostNoiseBytes)));
+Bytes Transmitter::NoiseBytes(std::size_t count) {
+  Bytes noise(count);
   for (uint8_t& b : noise) {
     const int value = random_.Between(0, 0xFE);
     b = static_cast<uint8_t>(value >= kStartByte ? value + 1 : value);
@@ -86,6 +90,14 @@ void Transmitter::ReleaseLate(Millis now) {
   log_.Fault(now, "late", "release");
   Queue(*heldLate_, now);
   heldLate_.reset();
+}
+
+bool Transmitter::Burst(std::size_t count, Millis now) {
+  if (silent_) return false;
+  const Bytes burst = NoiseBytes(count);
+  log_.Fault(now, "burst", std::to_string(count) + ' ' + HexBytes(burst.data(), burst.size()));
+  Queue({burst}, now);
+  return true;
 }
 
 void Transmitter::SetSilent(bool silent, Millis now, const std::string& cause) {

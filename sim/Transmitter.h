@@ -1,6 +1,7 @@
 // The instrument's transmit side: logs each reply frame, injects the faults the
 // scenario asks for (delay, noise, corrupt check byte, split, late, silence)
-// and queues the writes that go out on the line, each with its moment.
+// and bursts of noise, and queues the writes that go out on the line, each with
+// its moment.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ class Transmitter {
   // A command has arrived: a reply held back as late goes out now, ahead of the
   // answer to that command.
   void ReleaseLate(Millis now);
+  // `count` noise bytes in one write, after what is already queued. False,
+  // and nothing written, while silent.
+  bool Burst(std::size_t count, Millis now);
 
   // A silent instrument sends nothing; what was still waiting to go out is lost
   // with the link. `cause` says who asked ("control" or "schedule").
@@ -45,7 +49,9 @@ class Transmitter {
     Bytes bytes;
   };
 
+  // Between one and a few noise bytes, as go before a reply.
   Bytes Noise();
+  Bytes NoiseBytes(std::size_t count);
   std::vector<Bytes> SplitPieces(const Bytes& bytes, Millis now);
   void Queue(const std::vector<Bytes>& pieces, Millis due);
 

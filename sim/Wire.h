@@ -28,6 +28,17 @@ enum class Command : uint8_t {
   MaxSpeedResultLong = 16,
 };
 
+// Status reply: b1 the mode, b2 the sub-mode, b3 the progress.
+inline constexpr uint8_t kModeReady = 1;
+inline constexpr uint8_t kModeTest = 2;
+inline constexpr uint8_t kModeAdjusting = 4;
+inline constexpr uint8_t kSubModeNormal = 0;
+inline constexpr uint8_t kSubModeZeroSetting = 1;
+// b2 of the identification reply: the program takes only this one for its instrument.
+inline constexpr uint8_t kIdentificationMark = 0x44;
+// b1 of a long-form result reply when the instrument does not offer that form.
+inline constexpr uint8_t kLongFormRefused = 3;
+
 // Data bytes b1..b5 of a reply.
 using ReplyData = std::array<uint8_t, 5>;
 // AA, b1..b5, a byte nobody checks, check byte.
@@ -42,8 +53,10 @@ inline constexpr int kFourDigitMax = 0xFFFF;
 
 // Values go out one hexadecimal digit per byte, least significant first. The
 // value is cut to what the digits can carry (12 or 16 bits), so a negative
-// temperature leaves as its 16-bit two's complement.
-std::array<uint8_t, 3> ThreeDigits(int value);
-std::array<uint8_t, 4> FourDigits(int value);
+// temperature leaves as its 16-bit two's complement. highBits is OR'ed into
+// every digit byte: 0 for the honest form, anything else for digits above 0x0F,
+// which the program adds up as they come.
+std::array<uint8_t, 3> ThreeDigits(int value, uint8_t highBits);
+std::array<uint8_t, 4> FourDigits(int value, uint8_t highBits);
 
 }  // namespace kestrova::sim

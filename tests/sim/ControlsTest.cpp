@@ -71,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                        return o.scenario.freeAccelResult.opacityTenths == 523 &&
                               o.scenario.freeAccelResult.verdict == 2 &&
                               o.scenario.maxSpeedTest == 4000ms;
+                     }},
+        AcceptedCase{"AnotherInstrumentsWays",
+                     {"--link", "x", "--zero-mode", "2", "--ident-mark", "0x45",
+                      "--digit-high-bits", "0xF0"},
+                     [](const Options& o) {
+                       return o.scenario.zeroSettingMode == 2 && o.scenario.identMark == 0x45 &&
+                              o.scenario.digitHighBits == 0xF0;
+                     }},
+        AcceptedCase{"HonestByDefault",
+                     {"--link", "x"},
+                     [](const Options& o) {
+                       return o.scenario.zeroSettingMode == 4 && o.scenario.identMark == 0x44 &&
+                              o.scenario.digitHighBits == 0;
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -91,6 +104,13 @@ TEST(CommandLine, RefusesWhatItCannotCarryOut) {
       {"--link", "x", "--ambient-tenths", "-32769"},
       {"--link", "x", "--free-accel-ms", "0"},
       {"--link", "x", "--seed", "minus"},
+      {"--link", "x", "--zero-mode", "256"},
+      {"--link", "x", "--ident-mark", "-1"},
+      {"--link", "x", "--digit-high-bits", "0x0F"},
+      {"--link", "x", "--digit-high-bits", "0x18"},
+      {"--link", "x", "--digit-high-bits", "0x100"},
+      {"--link", "x", "--progress", "50"},
+      {"--link", "x", "--burst", "300"},
   };
   for (const auto& args : refused) {
     const auto parsed = ParseCommandLine(args);
@@ -102,9 +122,11 @@ TEST(CommandLine, RefusesWhatItCannotCarryOut) {
 
 TEST(CommandLine, HelpListsEveryControlAndSwitch) {
   const std::string help = HelpText();
-  for (const char* name : {"--link", "--log", "--control-stdin", "--seed", "--delay-ms",
-                           "--late-rate", "--refuse-long-form", "--ident", "quit", "silence",
-                           "resume", "start-free-accel", "start-max-speed"}) {
+  for (const char* name :
+       {"--link", "--log", "--control-stdin", "--seed", "--delay-ms", "--late-rate",
+        "--refuse-long-form", "--ident", "--ident-mark", "--zero-mode", "--digit-high-bits", "quit",
+        "silence", "resume", "start-free-accel", "start-max-speed", "progress <0..255>",
+        "burst <1..4096>"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
 }
@@ -137,6 +159,27 @@ TEST(ControlLines, SilenceResumeAndTestsStartNow) {
   EXPECT_EQ(h.Ask(10, 320ms)[1], 3);
 }
 
+TEST(ControlLines, ProgressAndBurstTakeTheirNumber) {
+  Harness h;
+  Simulator& sim = h.Sim();
+  EXPECT_NE(ApplyControlLine(sim, "progress 50", 0ms).error, "") << "no test is running";
+  EXPECT_EQ(ApplyControlLine(sim, "start-max-speed", 100ms).error, "");
+  EXPECT_EQ(ApplyControlLine(sim, "progress 0x96", 200ms).error, "");
+  EXPECT_EQ(h.Ask(10, 240ms), (Data{2, 3, 150, 0, 0}));
+  EXPECT_EQ(ApplyControlLine(sim, "burst 300", 300ms).error, "");
+  const std::vector<Bytes> writes = sim.TakeDueWrites(300ms);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].size(), 300u);
+  EXPECT_EQ(ApplyControlLine(sim, "silence", 400ms).error, "");
+  EXPECT_NE(ApplyControlLine(sim, "burst 300", 410ms).error, "") << "silent";
+}
+
+TEST(ControlLines, ZeroModeCountsFromTheNextZeroSetting) {
+  Harness h;
+  EXPECT_EQ(ApplyControlLine(h.Sim(), "zero-mode 2", 0ms).error, "");
+  EXPECT_EQ(h.Ask(1, 10ms), (Data{2, 1, 0, 0, 0}));
+}
+
 TEST(ControlLines, QuitAndBadLines) {
   Harness h;
   EXPECT_TRUE(ApplyControlLine(h.Sim(), "quit", 0ms).quit);
@@ -145,13 +188,16 @@ TEST(ControlLines, QuitAndBadLines) {
     EXPECT_FALSE(outcome.quit);
     EXPECT_EQ(outcome.error, "") << skipped;
   }
-  for (const char* bad : {"bogus", "delay-ms", "delay-ms x", "silence now", "refuse-long-form yes",
-                          "quit now", "delay-ms 10 20", "--delay-ms 10", "link /tmp/x"}) {
+  for (const char* bad :
+       {"bogus", "delay-ms", "delay-ms x", "silence now", "refuse-long-form yes", "quit now",
+        "delay-ms 10 20", "--delay-ms 10", "link /tmp/x", "progress", "progress 256", "progress x",
+        "burst", "burst 0", "burst 4097", "burst -5", "digit-high-bits 0x0F"}) {
     const ControlOutcome outcome = ApplyControlLine(h.Sim(), bad, 0ms);
     EXPECT_NE(outcome.error, "") << bad;
     EXPECT_FALSE(outcome.quit) << bad;
   }
   EXPECT_EQ(h.Sim().Settings().replyDelay, 0ms) << "a refused line changes nothing";
+  EXPECT_TRUE(h.Sim().TakeDueWrites(0ms).empty()) << "a refused burst writes nothing";
 }
 
 }  // namespace

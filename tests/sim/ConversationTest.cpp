@@ -50,16 +50,19 @@ TEST(Conversation, UnknownCodesAreLoggedButNotAnswered) {
 struct IdentCase {
   const char* name;
   uint8_t b3, b4, b5;
+  uint8_t mark = 0x44;
 };
 
 TEST(Conversation, IdentificationCarriesTheMarkAndTheConfiguredBytes) {
-  for (const IdentCase& c : {IdentCase{"default", 2, 15, 0x12}, IdentCase{"custom", 3, 4, 0x21}}) {
+  for (const IdentCase& c : {IdentCase{"default", 2, 15, 0x12}, IdentCase{"custom", 3, 4, 0x21},
+                             IdentCase{"another instrument", 2, 15, 0x12, 0x45}}) {
     Scenario scenario;
     scenario.identB3 = c.b3;
     scenario.identB4 = c.b4;
     scenario.identB5 = c.b5;
+    scenario.identMark = c.mark;
     Harness h(scenario);
-    EXPECT_EQ(h.Ask(14, 0ms), (Data{0, 0x44, c.b3, c.b4, c.b5})) << c.name;
+    EXPECT_EQ(h.Ask(14, 0ms), (Data{0, c.mark, c.b3, c.b4, c.b5})) << c.name;
   }
 }
 
@@ -103,6 +106,60 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"AmbientWarm", 5, &FixedReadings::ambientTenths, 315, SignedFourDigitsFromB2},
         ReadingCase{"Chamber", 4, &FixedReadings::chamberTenths, 805, ThreeDigitsFromB2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With high bits asked for, every digit byte carries them and no other byte
+// does. Both tests have ended by the time of the question, so the results are
+// the configured ones.
+struct HighBitsCase {
+  const char* name;
+  uint8_t code;
+  Data reply;
+};
+
+class DigitHighBits : public ::testing::TestWithParam<HighBitsCase> {};
+
+TEST_P(DigitHighBits, DressEveryDigitByteAndNothingElse) {
+  Scenario scenario;
+  scenario.digitHighBits = 0x50;
+  scenario.fixed = {0x123, 0x1234, 0x0AB, -2, 0x321};
+  scenario.maxSpeedTest = 500ms;
+  scenario.maxSpeedResult = {0x123, 1};
+  scenario.freeAccelTest = 700ms;
+  scenario.freeAccelResult = {0x456, 2};
+  Harness h(scenario);
+  h.Send(3, 0ms);
+  h.Send(2, 600ms);
+  h.Sim().AdvanceTo(1400ms);
+  EXPECT_EQ(h.Ask(GetParam().code, 1400ms), GetParam().reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DigitHighBits,
+    ::testing::Values(HighBitsCase{"Opacity", 11, {0, 0x53, 0x52, 0x51, 0}},
+                      HighBitsCase{"Speed", 7, {0, 0x54, 0x53, 0x52, 0x51}},
+                      HighBitsCase{"Oil", 6, {0, 0x5B, 0x5A, 0x50, 0}},
+                      HighBitsCase{"AmbientBelowZero", 5, {0, 0x5E, 0x5F, 0x5F, 0x5F}},
+                      HighBitsCase{"Chamber", 4, {0, 0x51, 0x52, 0x53, 0}},
+                      HighBitsCase{"MaxSpeedShort", 13, {0, 0x53, 0x52, 0x51, 0}},
+                      HighBitsCase{"MaxSpeedLongKeepsItsVerdict", 16, {0, 1, 0x53, 0x52, 0x51}},
+                      HighBitsCase{"FreeAccelShort", 12, {0, 0x56, 0x55, 0x54, 0}},
+                      HighBitsCase{"FreeAccelLongKeepsItsVerdict", 15, {0, 2, 0x56, 0x55, 0x54}},
+                      HighBitsCase{"StatusUntouched", 10, {2, 2, 0x61, 0, 0}},
+                      HighBitsCase{"IdentificationUntouched", 14, {0, 0x44, 2, 15, 0x12}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program adds digit bytes as they come: each high bit lands in the value
+// once per digit, in a frame whose check byte holds.
+TEST(Conversation, HighBitsReachTheProgramInsideWellFormedFrames) {
+  Scenario scenario;
+  scenario.digitHighBits = 0x10;
+  scenario.fixed.opacityTenths = 523;
+  Harness h(scenario);
+  TProtokol parser;
+  for (uint8_t b : h.Send(11, 0ms)) ASSERT_TRUE(parser.Push(b));
+  ASSERT_TRUE(parser.ParseFrame());
+  EXPECT_EQ(ThreeDigitsFromB2(parser.ReplyFrame), 523 + 0x10 * (1 + 16 + 256));
+}
 
 TEST(Conversation, NegativeAmbientLeavesAsSixteenBitTwosComplement) {
   Scenario scenario;
@@ -152,6 +209,21 @@ TEST(Conversation, ZeroSettingAdjustsForItsLengthThenIsReady) {
   EXPECT_EQ(h.Ask(10, 1600ms), (Data{1, 0, 0, 0, 0}));
   EXPECT_EQ(h.Lines(" STATE "),
             (std::vector<std::string>{"0 STATE 1 0 0", "100 STATE 4 1 0", "1600 STATE 1 0 0"}));
+}
+
+TEST(Conversation, ZeroSettingReportsTheModeInForceAsItStarts) {
+  Scenario scenario;
+  scenario.zeroSetting = 1500ms;
+  scenario.zeroSettingMode = 2;
+  Harness h(scenario);
+  EXPECT_EQ(h.Ask(1, 100ms), (Data{2, 1, 0, 0, 0}));
+  h.Sim().Settings().zeroSettingMode = 4;
+  EXPECT_EQ(h.Ask(2, 500ms), (Data{2, 1, 0, 0, 0})) << "busy: no test starts, the mode stays";
+  EXPECT_EQ(h.Ask(10, 1599ms), (Data{2, 1, 0, 0, 0}));
+  EXPECT_EQ(h.Ask(10, 1600ms), (Data{1, 0, 0, 0, 0}));
+  EXPECT_EQ(h.Ask(1, 1640ms), (Data{4, 1, 0, 0, 0})) << "the next zero setting takes the change";
+  EXPECT_EQ(h.Lines(" STATE "), (std::vector<std::string>{"0 STATE 1 0 0", "100 STATE 2 1 0",
+                                                          "1600 STATE 1 0 0", "1640 STATE 4 1 0"}));
 }
 
 TEST(Conversation, WarmUpAdjustsBeforeTheInstrumentIsReady) {
@@ -226,6 +298,79 @@ TEST(MaxSpeedTest, ProgressClimbsByOneToOneHundredAtHighSpeed) {
   for (int p = 0; p <= 100; ++p) {
     EXPECT_EQ(states[p], std::to_string(50 * p) + " STATE 2 3 " + std::to_string(p));
   }
+}
+
+// A progress set at run time: shown at once, the test going on from the step it
+// stands for, or ending there when it is at or past the end. Both tests take
+// one second a step here, so the next step is due one second after the jump.
+struct JumpCase {
+  const char* name;
+  uint8_t start;
+  uint8_t progress;
+  std::vector<std::string> states;  // from the jump at 2.5 s to one second later
+  bool ends;
+};
+
+class ProgressJump : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P(ProgressJump, ShowsAtOnceAndGoesOnFromThere) {
+  const JumpCase& c = GetParam();
+  Scenario scenario;
+  scenario.freeAccelTest = 7000ms;
+  scenario.maxSpeedTest = 100000ms;
+  scenario.freeAccelResult = {523, 2};
+  scenario.maxSpeedResult = {150, 1};
+  Harness h(scenario);
+  h.Send(c.start, 0ms);
+  h.Sim().AdvanceTo(2500ms);
+  const std::size_t before = h.Log().size();
+  ASSERT_TRUE(h.Sim().JumpProgress(c.progress, 2500ms));
+  EXPECT_EQ(h.Ask(10, 2500ms), (Data{2, static_cast<uint8_t>(c.start), c.progress, 0, 0}));
+  h.Sim().AdvanceTo(3500ms);
+  EXPECT_EQ(h.Lines(" STATE ", before), c.states);
+  if (!c.ends) return;
+  const TestResult& result = c.start == 2 ? scenario.freeAccelResult : scenario.maxSpeedResult;
+  const Data reply = h.Ask(c.start == 2 ? 15 : 16, 3540ms);
+  EXPECT_EQ(reply[1], result.verdict);
+  EXPECT_EQ(ThreeDigitsFrom(reply, 3), result.opacityTenths);
+  EXPECT_EQ(h.Ask(10, 3580ms), (Data{1, 0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, ProgressJump,
+    ::testing::Values(
+        JumpCase{"MaxSpeedRisesByTwenty", 3, 30, {"2500 STATE 2 3 30", "3500 STATE 2 3 31"}, false},
+        JumpCase{"MaxSpeedFallsBack", 3, 5, {"2500 STATE 2 3 5", "3500 STATE 2 3 6"}, false},
+        JumpCase{"MaxSpeedToItsEnd", 3, 100, {"2500 STATE 2 3 100"}, true},
+        JumpCase{"MaxSpeedPastItsEnd", 3, 150, {"2500 STATE 2 3 150"}, true},
+        JumpCase{"FreeAccelSkipsAnAcceleration",
+                 2,
+                 0x30,
+                 {"2500 STATE 2 2 48", "3500 STATE 2 2 64"},
+                 false},
+        JumpCase{"FreeAccelBetweenAccelerations",
+                 2,
+                 0x35,
+                 {"2500 STATE 2 2 53", "3500 STATE 2 2 64"},
+                 false},
+        JumpCase{"FreeAccelLastAccelerationGoesOn",
+                 2,
+                 0x60,
+                 {"2500 STATE 2 2 96", "3500 STATE 2 2 97"},
+                 false},
+        JumpCase{"FreeAccelPastItsEnd", 2, 0x62, {"2500 STATE 2 2 98"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversation, ProgressJumpNeedsARunningTest) {
+  Scenario scenario;
+  scenario.maxSpeedTest = 500ms;
+  Harness h(scenario);
+  EXPECT_FALSE(h.Sim().JumpProgress(150, 0ms)) << "ready";
+  h.Send(1, 0ms);
+  EXPECT_FALSE(h.Sim().JumpProgress(150, 100ms)) << "zero setting";
+  h.Send(3, 2000ms);
+  EXPECT_FALSE(h.Sim().JumpProgress(150, 2600ms)) << "the test is over, its result waits";
+  EXPECT_EQ(h.Lines(" STATE 2 3 150").size(), 0u);
 }
 
 struct ResultCase {

@@ -1,8 +1,10 @@
 // Every injected fault does exactly what its log line says, alone and mixed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
+#include "link/Protokol.h"
 #include "sim/SimHarness.h"
 
 namespace kestrova::sim::testing {
@@ -137,9 +139,49 @@ TEST(Faults, SilenceLosesWhatWasStillWaitingToGoOut) {
                                       "300 FAULT silence-end by=control"}));
 }
 
+class Burst : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Burst, GoesOutInOneWriteOfNoiseAsLogged) {
+  Harness h;
+  ASSERT_TRUE(h.Sim().Burst(GetParam(), 100ms));
+  const std::vector<Bytes> writes = h.Sim().TakeDueWrites(100ms);
+  ASSERT_EQ(writes.size(), 1u);
+  const Bytes& burst = writes[0];
+  ASSERT_EQ(burst.size(), GetParam());
+  EXPECT_EQ(std::count(burst.begin(), burst.end(), 0xAA), 0);
+  EXPECT_EQ(h.Lines(" FAULT "),
+            std::vector<std::string>{"100 FAULT burst " + std::to_string(GetParam()) + ' ' +
+                                     HexBytes(burst.data(), burst.size())});
+  // The program's receive ring holds 255 bytes; what a burst brings beyond that is lost.
+  TProtokol parser;
+  std::size_t refused = 0;
+  for (uint8_t b : burst) refused += parser.Push(b) ? 0 : 1;
+  EXPECT_EQ(refused, GetParam() > 255 ? GetParam() - 255 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Burst, ::testing::Values(1u, 255u, 256u, 4096u));
+
+TEST(Faults, BurstQueuesBehindWhatIsWaitingAndNeverWhileSilent) {
+  Scenario scenario;
+  scenario.replyDelay = 30ms;
+  Harness h(scenario);
+  EXPECT_TRUE(h.Feed(CommandFrame(10), 100ms).empty());
+  ASSERT_TRUE(h.Sim().Burst(20, 110ms));
+  EXPECT_TRUE(h.Sim().TakeDueWrites(129ms).empty());
+  const std::vector<Bytes> writes = h.Sim().TakeDueWrites(130ms);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_TRUE(CheckByteHolds(writes[0])) << "the delayed reply keeps its place";
+  EXPECT_EQ(writes[1].size(), 20u);
+
+  h.Sim().SetSilent(true, 200ms);
+  EXPECT_FALSE(h.Sim().Burst(20, 210ms));
+  EXPECT_TRUE(h.Sim().TakeDueWrites(300ms).empty());
+  EXPECT_EQ(h.Lines(" FAULT burst ").size(), 1u);
+}
+
 // Rebuilds the byte stream the log promises: each TX frame with its corrupt
 // and noise lines applied, held back on "late hold" and put out on "late
-// release", and counts the writes its split lines promise.
+// release", bursts in their place, and counts the writes its split lines promise.
 struct Promised {
   Bytes stream;
   std::size_t writes = 0;
@@ -180,39 +222,72 @@ Promised ReplayLog(const std::vector<std::string>& lines) {
       promised.writes += heldWrites;
       held.clear();
       heldWrites = 0;
+    } else if (line.find(" FAULT burst ") != std::string::npos) {
+      // Goes out after the frame before it; "<n> <hex>".
+      finish();
+      const std::string burst = Details(line, " FAULT burst ");
+      const Bytes bytes = FromHex(burst.substr(burst.find(' ')));
+      promised.stream.insert(promised.stream.end(), bytes.begin(), bytes.end());
+      ++promised.writes;
     }
   }
   finish();
   return promised;
 }
 
-TEST(Faults, MixedFaultsPutOnTheLineExactlyWhatTheLogSays) {
+// Sends the codes in turn, one every 40 ms, and returns every write in order.
+// `between` runs 20 ms after each command with its number. A last command,
+// answered plainly, releases a reply still held back.
+std::vector<Bytes> Converse(Harness& h, int commands,
+                            const std::function<void(int, Millis)>& between) {
+  std::vector<Bytes> writes;
+  auto take = [&writes](const std::vector<Bytes>& more) {
+    writes.insert(writes.end(), more.begin(), more.end());
+  };
+  const uint8_t codes[] = {10, 11, 7, 6, 5, 4, 14, 15};
+  for (int i = 0; i < commands; ++i) {
+    take(h.Feed(CommandFrame(codes[i % 8]), Millis{40 * i}));
+    between(i, Millis{40 * i + 20});
+    take(h.Sim().TakeDueWrites(Millis{40 * i + 39}));
+  }
+  h.Sim().Settings().lateRate = 0;
+  take(h.Feed(CommandFrame(10), Millis{40 * commands}));
+  take(h.Sim().TakeDueWrites(Millis{40 * commands + 1000}));
+  return writes;
+}
+
+Scenario MixedFaults(uint32_t seed) {
   Scenario scenario;
-  scenario.seed = 11;
+  scenario.seed = seed;
   scenario.noiseRate = 0.3;
   scenario.corruptRate = 0.3;
   scenario.splitRate = 0.3;
   scenario.lateRate = 0.3;
   scenario.splitGap = 15ms;
-  Harness h(scenario);
-  std::vector<Bytes> writes;
-  const uint8_t codes[] = {10, 11, 7, 6, 5, 4, 14, 15};
-  for (int i = 0; i < 400; ++i) {
-    const auto now = h.Feed(CommandFrame(codes[i % 8]), Millis{40 * i});
-    writes.insert(writes.end(), now.begin(), now.end());
-    const auto between = h.Sim().TakeDueWrites(Millis{40 * i + 39});
-    writes.insert(writes.end(), between.begin(), between.end());
-  }
-  // The last reply may still be held; one more command, answered plainly, releases it.
-  h.Sim().Settings().lateRate = 0;
-  const auto tail = h.Feed(CommandFrame(10), 16000ms);
-  writes.insert(writes.end(), tail.begin(), tail.end());
-  const auto rest = h.Sim().TakeDueWrites(17000ms);
-  writes.insert(writes.end(), rest.begin(), rest.end());
+  return scenario;
+}
 
+TEST(Faults, MixedFaultsPutOnTheLineExactlyWhatTheLogSays) {
+  Harness h(MixedFaults(11));
+  const std::vector<Bytes> writes = Converse(h, 400, [](int, Millis) {});
   for (const char* kind : {"noise", "corrupt", "split", "late hold"}) {
     EXPECT_GT(h.Lines(std::string(" FAULT ") + kind).size(), 50u) << kind << " happened";
   }
+  const Promised promised = ReplayLog(h.Log());
+  EXPECT_EQ(Join(writes), promised.stream);
+  EXPECT_EQ(writes.size(), promised.writes);
+}
+
+// Bursts land between split pieces, behind held replies and among dressed-up
+// digits; the log still tells the line byte for byte.
+TEST(Faults, BurstsAndHighBitsAmongMixedFaultsPutOnTheLineWhatTheLogSays) {
+  Scenario scenario = MixedFaults(5);
+  scenario.digitHighBits = 0xA0;
+  Harness h(scenario);
+  const std::vector<Bytes> writes = Converse(h, 200, [&h](int i, Millis at) {
+    if (i % 7 == 3) h.Sim().Burst(static_cast<std::size_t>(1 + i * 37 % 400), at);
+  });
+  EXPECT_EQ(h.Lines(" FAULT burst ").size(), 29u);
   const Promised promised = ReplayLog(h.Log());
   EXPECT_EQ(Join(writes), promised.stream);
   EXPECT_EQ(writes.size(), promised.writes);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,10 @@ class SimProgram : public ::testing::Test {
   Bytes Exchange(uint8_t code, std::size_t wanted = 8) {
     const Bytes command = CommandFrame(code);
     EXPECT_EQ(write(port_, command.data(), command.size()), 4);
+    return ReadPort(wanted);
+  }
+
+  Bytes ReadPort(std::size_t wanted) {
     Bytes got;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (got.size() < wanted && std::chrono::steady_clock::now() < deadline) {
@@ -191,6 +196,24 @@ TEST_F(SimProgram, TakesControlsOnStdinAndQuits) {
   ASSERT_EQ(write(stdin_, "quit\n", 5), 5);
   EXPECT_EQ(WaitForExit(), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(link_)));
+}
+
+// Maybe more than the pty takes in one write: what it refuses follows as the
+// reader drains it, and the instrument answers as before.
+TEST_F(SimProgram, BurstCrossesThePtyWholeAndTheLineGoesOn) {
+  Start({"--control-stdin"});
+  ASSERT_TRUE(HasLine(ReadStdoutUntil(HasLine)));
+  OpenPort();
+  const std::string control = "burst 4096\n";
+  ASSERT_EQ(write(stdin_, control.data(), control.size()), static_cast<ssize_t>(control.size()));
+  const Bytes burst = ReadPort(4096);
+  ASSERT_EQ(burst.size(), 4096u);
+  EXPECT_EQ(std::count(burst.begin(), burst.end(), 0xAA), 0);
+  EXPECT_TRUE(CheckByteHolds(Exchange(10)));
+  const std::vector<std::string> log = LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[1].substr(log[1].find(' ') + 1),
+            "FAULT burst 4096 " + HexBytes(burst.data(), burst.size()));
 }
 
 TEST_F(SimProgram, ReplacesAStaleLinkButNeverAFile) {
