@@ -308,6 +308,10 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
       options.controlStdin = true;
       continue;
     }
+    if (name == "log-micros") {
+      options.logMicros = true;
+      continue;
+    }
     const Setting* setting = FindSetting(name);
     const bool flag = setting && !TakesArgument(*setting);
     if (!setting && name != "link" && name != "log" && name != "seed") {
@@ -359,7 +363,8 @@ ControlOutcome ApplyControlLine(Simulator& simulator, const std::string& line, M
 
 std::string HelpText() {
   std::ostringstream text;
-  text << "usage: kestrova-sim --link <path> [--log <file>] [--control-stdin] [switches...]\n"
+  text << "usage: kestrova-sim --link <path> [--log <file>] [--log-micros] [--control-stdin] "
+          "[switches...]\n"
           "\n"
           "Answers like the smoke opacity meter on a pseudo-terminal reached through <path>.\n"
           "Prints \"ready <device>\" once serving; stops on SIGTERM, SIGINT or \"quit\".\n"
@@ -367,6 +372,7 @@ std::string HelpText() {
           "  --link <path>        symbolic link to make to the pseudo-terminal (required)\n"
           "  --log <file>         log every command, reply, fault and state change\n"
           "  --control-stdin      read control lines on stdin, one a line\n"
+          "  --log-micros         log times with microseconds, read as each line is written\n"
           "  --seed <n>           seed of the readings and of the faults (default 1)\n"
           "  --help               this text\n"
           "\n"

@@ -15,6 +15,7 @@ struct Options {
   std::string linkPath;
   std::string logPath;  // empty: no log
   bool controlStdin = false;
+  bool logMicros = false;  // log times in milliseconds with three decimals
   bool help = false;
   Scenario scenario;
 };

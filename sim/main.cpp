@@ -1,6 +1,8 @@
 // kestrova-sim: the smoke opacity meter simulated on a pseudo-terminal, for
 // running and testing the console without the instrument.
+#include <chrono>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const auto start = ServeLoop::Clock::now();
   std::ofstream logFile;
   EventLog::LineSink sink;
   if (!options.logPath.empty()) {
@@ -36,12 +39,21 @@ int main(int argc, char** argv) {
     }
     // Flushed line by line: a test reads the log while the simulator runs.
     sink = [&logFile](const std::string& line) { logFile << line << std::endl; };
+    if (options.logMicros) {
+      // The model keeps whole milliseconds; a benchmark of the program's pace
+      // needs finer times, read here as each line is written, which for a
+      // received command is the moment its last byte was read.
+      sink = [&logFile, start](const std::string& line) {
+        const std::chrono::duration<double, std::milli> at = ServeLoop::Clock::now() - start;
+        logFile << std::fixed << std::setprecision(3) << at.count() << line.substr(line.find(' '))
+                << std::endl;
+      };
+    }
   }
 
   try {
     PtyLink link(options.linkPath);
     EventLog log(sink);
-    const auto start = ServeLoop::Clock::now();
     Simulator simulator(options.scenario, log);
     ServeLoop loop(link.MasterFd(), simulator, options.controlStdin, start);
     std::cout << "ready " << link.DevicePath() << std::endl;

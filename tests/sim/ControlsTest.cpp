@@ -6,7 +6,7 @@
 #include "sim/Controls.h"
 #include "sim/SimHarness.h"
 
-namespace kestrova::sim::testing {
+namespace kestrova::sim::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,12 +28,13 @@ TEST_P(CommandLineAccepts, SetsWhatTheSwitchSays) {
 INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLineAccepts,
     ::testing::Values(
-        AcceptedCase{"LinkLogStdin",
-                     {"--link", "/tmp/COM1", "--log", "/tmp/sim.log", "--control-stdin"},
-                     [](const Options& o) {
-                       return o.linkPath == "/tmp/COM1" && o.logPath == "/tmp/sim.log" &&
-                              o.controlStdin && !o.help;
-                     }},
+        AcceptedCase{
+            "LinkLogStdin",
+            {"--link", "/tmp/COM1", "--log", "/tmp/sim.log", "--control-stdin", "--log-micros"},
+            [](const Options& o) {
+              return o.linkPath == "/tmp/COM1" && o.logPath == "/tmp/sim.log" && o.controlStdin &&
+                     o.logMicros && !o.help;
+            }},
         AcceptedCase{"HelpNeedsNoLink", {"--help"}, [](const Options& o) { return o.help; }},
         AcceptedCase{"DelayAndDefaultsKept",
                      {"--link", "x", "--delay-ms", "50"},
@@ -201,4 +202,4 @@ TEST(ControlLines, QuitAndBadLines) {
 }
 
 }  // namespace
-}  // namespace kestrova::sim::testing
+}  // namespace kestrova::sim::test

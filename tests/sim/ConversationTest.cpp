@@ -8,7 +8,7 @@
 #include "link/Protokol.h"
 #include "sim/SimHarness.h"
 
-namespace kestrova::sim::testing {
+namespace kestrova::sim::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -540,4 +540,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace kestrova::sim::testing
+}  // namespace kestrova::sim::test

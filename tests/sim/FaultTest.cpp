@@ -7,7 +7,7 @@
 #include "link/Protokol.h"
 #include "sim/SimHarness.h"
 
-namespace kestrova::sim::testing {
+namespace kestrova::sim::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -294,4 +294,4 @@ TEST(Faults, BurstsAndHighBitsAmongMixedFaultsPutOnTheLineWhatTheLogSays) {
 }
 
 }  // namespace
-}  // namespace kestrova::sim::testing
+}  // namespace kestrova::sim::test

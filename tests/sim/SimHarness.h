@@ -11,7 +11,7 @@
 #include "sim/EventLog.h"
 #include "sim/Simulator.h"
 
-namespace kestrova::sim::testing {
+namespace kestrova::sim::test {
 
 inline Bytes CommandFrame(uint8_t code) {
   return {0xAA, code, 0xA5, static_cast<uint8_t>(code ^ 0x0F)};
@@ -73,4 +73,4 @@ class Harness {
 // Three digits starting at data byte b<n>, least significant first.
 inline int ThreeDigitsFrom(const Data& d, int n) { return d[n - 1] + 16 * d[n] + 256 * d[n + 1]; }
 
-}  // namespace kestrova::sim::testing
+}  // namespace kestrova::sim::test

@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace kestrova::sim::testing {
+namespace kestrova::sim::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,6 +179,29 @@ TEST_F(SimProgram, AnswersThroughTheLinkLogsItAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(ReadStdoutUntil([](const std::string&) { return false; }), "") << "only one line";
 }
 
+// For the desk benchmark, which measures the program's pace on the wire to a
+// fraction of a millisecond.
+TEST_F(SimProgram, LogMicrosGivesEveryTimeThreeDecimalsInOrder) {
+  Start({"--log-micros"});
+  ASSERT_TRUE(HasLine(ReadStdoutUntil(HasLine)));
+  OpenPort();
+  ASSERT_EQ(Exchange(14).size(), 8u);
+  ASSERT_EQ(Exchange(10).size(), 8u);
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 5u);
+  double previous = -1;
+  for (const std::string& line : log) {
+    const std::string time = line.substr(0, line.find(' '));
+    const size_t point = time.find('.');
+    ASSERT_NE(point, std::string::npos) << line;
+    EXPECT_EQ(time.size() - point, 4u) << line;
+    const double ms = std::stod(time);
+    EXPECT_GE(ms, previous) << line;
+    previous = ms;
+  }
+  EXPECT_EQ(log[1].substr(log[1].find(' ') + 1), "RX 14");
+}
+
 TEST_F(SimProgram, TakesControlsOnStdinAndQuits) {
   Start({"--control-stdin"});
   ASSERT_TRUE(HasLine(ReadStdoutUntil(HasLine)));
@@ -234,4 +257,4 @@ TEST_F(SimProgram, ReplacesAStaleLinkButNeverAFile) {
 }
 
 }  // namespace
-}  // namespace kestrova::sim::testing
+}  // namespace kestrova::sim::test
