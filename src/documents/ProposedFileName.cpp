@@ -17,7 +17,7 @@ bool IsUnsafe(QChar c) {
 }
 
 QString SafeNamePart(const QString& typed) {
-  QString part = typed.trimmed();
+  QString part = TrimBlanksAndControls(typed);
   const bool onlyDots =
       !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c == u'.'; });
   for (QChar& c : part) {

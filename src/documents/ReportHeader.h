@@ -28,9 +28,12 @@ struct TReportHeader {
   bool OrgLinesChanged = false;
 };
 
-// Trims leading and trailing blanks from the vehicle number, the make and the
-// owner, as done each time the header dialog closes. The other fields stay
-// exactly as typed.
+// Without the leading and trailing characters of codes 0 to 32: blanks and
+// control characters, nothing else.
+QString TrimBlanksAndControls(const QString& typed);
+
+// Trims the vehicle number, the make and the owner that way, as done each
+// time the header dialog closes. The other fields stay exactly as typed.
 void TrimHeaderFields(TReportHeader& header);
 
 }  // namespace kestrova

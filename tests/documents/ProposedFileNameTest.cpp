@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"RefusedCharacters", u"a:b*c?"_s, u"\"<x>|"_s, kMarch15,
                  u"a_b_c__"_s + u"__x___03-15_14-05"_s},
         NameCase{"ControlCharacters", u"a\tb"_s, u"c\u0001d"_s, kMarch15, u"a_b_c_d_03-15_14-05"_s},
+        // Trimmed like the header fields: control codes go, a no-break space stays.
+        NameCase{"TrimsControlsKeepsNoBreakSpace", u"\x01А1\u00A0"_s, u"\x1F"_s, kMarch15,
+                 u"А1\u00A0_03-15_14-05"_s},
         NameCase{"OnlyDots", u".."_s, u"."_s, kMarch15, u"_____03-15_14-05"_s},
         NameCase{"DotsAmongLettersStay", u"A.1"_s, u"И.И."_s, kMarch15, u"A.1_И.И._03-15_14-05"_s}),
     [](const auto& info) { return std::string(info.param.name); });
