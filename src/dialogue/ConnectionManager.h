@@ -1,11 +1,12 @@
-// The connection manager: scans COM1 to COM8 for the instrument, shows the port
-// and the identification, reports a fruitless scan and a lost link, closes the port.
+// The connection manager: scans COM1 to COM8 for the instrument, reports the port,
+// the identification, a fruitless scan and a lost link, and closes the port.
 #pragma once
 
 #include <cstdint>
 
+#include "dialogue/DialogueClock.h"
+#include "dialogue/DialogueEvents.h"
 #include "dialogue/DialogueState.h"
-#include "dialogue/Host.h"
 #include "link/InstrumentPort.h"
 #include "link/Protokol.h"
 
@@ -29,7 +30,8 @@ struct ConnectionState {
 
 class ConnectionManager {
  public:
-  ConnectionManager(InstrumentPort& port, Host& host, DialogueState& dialogue);
+  ConnectionManager(InstrumentPort& port, DialogueClock& clock, DialogueEvents& events,
+                    DialogueState& dialogue);
 
   const ConnectionState& State() const { return state_; }
 
@@ -56,7 +58,8 @@ class ConnectionManager {
   void ChooseNextScanPort();
 
   InstrumentPort& port_;
-  Host& host_;
+  DialogueClock& clock_;
+  DialogueEvents& events_;
   DialogueState& dialogue_;
   ConnectionState state_;
 };

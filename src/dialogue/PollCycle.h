@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "dialogue/ConnectionManager.h"
+#include "dialogue/DialogueEvents.h"
 #include "dialogue/DialogueState.h"
-#include "dialogue/Host.h"
 #include "link/InstrumentPort.h"
 #include "link/Protokol.h"
 
@@ -14,7 +14,7 @@ namespace kestrova {
 
 class PollCycle {
  public:
-  PollCycle(InstrumentPort& port, Host& host, DialogueState& dialogue,
+  PollCycle(InstrumentPort& port, DialogueEvents& events, DialogueState& dialogue,
             ConnectionManager& connection);
 
   // Timer2's handler. An error anywhere in it ends that tick only; the next
@@ -44,10 +44,10 @@ class PollCycle {
   void SendTestRequest(uint8_t code);
 
   InstrumentPort& port_;
-  Host& host_;
+  DialogueEvents& events_;
   DialogueState& dialogue_;
   ConnectionManager& connection_;
-  TProtokol protokol_;  // never cleared, also not when the scan moves to another port
+  TProtokol protokol_;            // never cleared, also not when the scan moves to another port
   bool testRequestSent_ = false;  // a test request went out in this tick
 };
 
