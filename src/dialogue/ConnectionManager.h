@@ -37,9 +37,6 @@ class ConnectionManager {
 
   // "Связь": starts a scan from wherever the last one stopped.
   void Connect();
-  // Moves the scan on to its next port, or gives up after nine attempts.
-  void ScanNextPort();
-  void ReopenPort();
   // TimerZad's handler: the delayed open of the port the scan chose.
   void TimerZadTimer() noexcept;
   bool OpenPort(int32_t portNumber);
@@ -48,14 +45,17 @@ class ConnectionManager {
   // The attempt has ended, found or not: the gauge goes back to 0.
   void EndConnecting();
   void ShowIdentification(const TReplyFrame& frame);
-  void DeviceNotFound();
   void ReportLinkLoss();
   // The last steps of closing the main window: after this neither timer runs
   // and the port is closed, so the port object may go.
   void CloseOnExit();
 
  private:
+  // Moves the scan on to its next port, or gives up after nine attempts.
+  void ScanNextPort();
   void ChooseNextScanPort();
+  void ReopenPort();
+  void DeviceNotFound();
 
   InstrumentPort& port_;
   DialogueClock& clock_;

@@ -20,8 +20,6 @@ class PollCycle {
   // Timer2's handler. An error anywhere in it ends that tick only; the next
   // tick starts from the state as it was left.
   void Timer2Timer() noexcept;
-  // From polling into the test the operator (or the instrument) started.
-  void EnterTestState();
 
  private:
   void RunTick();
@@ -30,6 +28,8 @@ class PollCycle {
   void RunSchedule();
   void CarryOutPendingAction();
   void SendResultRequest();
+  // From polling into the test the operator (or the instrument) started.
+  void EnterTestState();
 
   // A reply is attributed to a request by timing, not by content: PollStep
   // says what the frame answers.
