@@ -165,8 +165,9 @@ void PollCycle::HandleFrame(const TReplyFrame& frame) {
     case LinkState::ResultFetch:
       HandleResult(frame);
       break;
-    default:
-      // Idle, or waiting before the result request: nothing is expected.
+    case LinkState::Idle:
+    case LinkState::ResultWait:
+      // Nothing is expected while idle, or before the result is asked.
       break;
   }
 }
@@ -288,7 +289,7 @@ void PollCycle::HandleResult(const TReplyFrame& frame) {
     d.ShortResultFormat = true;
     return;
   }
-  const int32_t verdict = d.ShortResultFormat ? 0 : frame.b2;
+  const int32_t verdict = d.ShortResultFormat ? reply::kVerdictValid : frame.b2;
   const int32_t result = d.ShortResultFormat ? ThreeDigitsFromB2(frame) : ThreeDigitsFromB3(frame);
   if (d.ResultKind == ResultKind::MaxSpeed) {
     d.MaxSpeedVerdict = verdict;

@@ -30,4 +30,8 @@ inline constexpr uint8_t kFreeAccelTestEnd = 97;
 // verdict, and only the short form may be asked.
 inline constexpr uint8_t kShortFormOnly = 3;
 
+// The verdict of a valid series, b2 of the form with a verdict. The short form
+// carries none, and its result is taken as valid.
+inline constexpr uint8_t kVerdictValid = 0;
+
 }  // namespace kestrova::reply
