@@ -30,10 +30,16 @@ class MainWindowHost : public DialogueEvents {
   void ConnectProgress(int32_t percent) override;
   void ReceiveOverflow() override;
 
+  // UpdateLiveDisplay: the status line, the figures, the gauge, and the
+  // pick-up of a test started at the instrument.
   void ReadingsUpdated() override;
+  // The trace chart's AddMaxSpeedTracePoint, AddFreeAccelTracePoint and
+  // BeginMeasurementTrace.
   void MaxSpeedTracePoint() override;
   void FreeAccelTracePoint() override;
   void MeasurementTraceBegins(int32_t previousProgress) override;
+  // ShowMaxSpeedResult and ShowFreeAccelResult: the result line on the
+  // Graph view, and the report rebuilt.
   void MaxSpeedResultArrived() override;
   void FreeAccelResultArrived() override;
 
