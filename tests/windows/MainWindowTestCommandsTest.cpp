@@ -45,6 +45,18 @@ TEST_F(StartCommandTest, EachStartKeyShowsTheRefusalAndChangesNothing) {
   }
 }
 
+// The guard hears of a lost link from the connection, not from the link state.
+TEST_F(StartCommandTest, AStartAfterALostLinkIsRefused) {
+  TForm1& window = StartWindow();
+  PretendConnected();
+  window.engine().connection.ReportLinkLoss();
+
+  PressKey(Qt::Key_F6);
+
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("Связь не установлена")});
+  EXPECT_EQ(window.engine().dialogue.PendingAction, PendingAction::None);
+}
+
 TEST_F(StartCommandTest, ZeroSettingLeavesChartViewAndResultsAlone) {
   TForm1& window = StartWindow();
   PretendConnected();
