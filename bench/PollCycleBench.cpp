@@ -71,7 +71,7 @@ void PollCycleAgainstSimulator(benchmark::State& state) {
       previousDisplay = e.ms;
     }
     const std::vector<Cycle> cycles = LiveCycles(Exchanges(s.sim.ReadLog()));
-    const std::vector<DialogueState>& shown = s.host.liveDisplays;
+    const std::vector<DialogueState>& shown = s.events.liveDisplays;
     const std::vector<std::vector<PortTick>> programCycles = ProgramCycles(s.port.ticks);
     int whole = 0;
     int misattributed = 0;

@@ -1,8 +1,6 @@
-// The port scan and the link status lines. Each operation is one short list
+// The port scan and the link's events. Each operation is one short list
 // of steps; the scan order falls out of ChooseNextScanPort and the try count.
 #include "dialogue/ConnectionManager.h"
-
-#include <string>
 
 #include "dialogue/CommandCodes.h"
 
@@ -19,26 +17,20 @@ constexpr int32_t kGaugeStepPerTick = 2;
 constexpr int32_t kTicksBeforeIdentRequest = 2;
 constexpr int32_t kIdentRequestsPerPort = 2;
 
-const char* const kNotFoundMessage =
-    "Устройство не обнаружено! Присоедините кабель,включите устройство и нажмите кнопку "
-    "\"Связь\"";
-const char* const kLinkLostText = "СВЯЗЬ ПРЕРВАНА.";
-
-std::string PortLine(int32_t portNumber) { return "Порт:  COM" + std::to_string(portNumber); }
-
 }  // namespace
 
-ConnectionManager::ConnectionManager(InstrumentPort& port, Host& host, DialogueState& dialogue)
-    : port_(port), host_(host), dialogue_(dialogue) {}
+ConnectionManager::ConnectionManager(InstrumentPort& port, DialogueClock& clock,
+                                     DialogueEvents& events, DialogueState& dialogue)
+    : port_(port), clock_(clock), events_(events), dialogue_(dialogue) {}
 
 void ConnectionManager::Connect() {
   state_.ConnectTries = 0;
   state_.ConnectGauge = 0;
   state_.Connecting = true;
-  dialogue_.LinkState = kLinkIdentifying;
+  dialogue_.LinkState = LinkState::Identifying;
   dialogue_.EmptyTickCount = 0;
   state_.LinkLost = false;
-  host_.ClearLinkLost();
+  events_.LinkLossCleared();
   ScanNextPort();
 }
 
@@ -55,7 +47,7 @@ void ConnectionManager::ScanNextPort() {
     if (state_.ConnectTries < kScanAttempts) return;
   }
   EndConnecting();
-  dialogue_.LinkState = kLinkIdle;
+  dialogue_.LinkState = LinkState::Idle;
   DeviceNotFound();
 }
 
@@ -72,12 +64,12 @@ void ConnectionManager::ChooseNextScanPort() {
 }
 
 void ConnectionManager::ReopenPort() {
-  host_.StopPollTimer();
+  clock_.StopPollTimer();
   if (state_.PortOpened) {
     // The instrument needs a pause between a close and the next open;
     // PortOpened stays true until TimerZadTimer has opened the next port.
     port_.Close();
-    host_.StartDelayTimer();
+    clock_.StartDelayTimer();
   } else {
     state_.PortOpened = OpenPort(state_.ScanPort);
   }
@@ -85,7 +77,7 @@ void ConnectionManager::ReopenPort() {
 
 void ConnectionManager::TimerZadTimer() noexcept {
   try {
-    host_.StopDelayTimer();
+    clock_.StopDelayTimer();
     state_.PortOpened = OpenPort(state_.ScanPort);
   } catch (...) {
     // A failing display must not take the handler down; the scan goes on
@@ -96,18 +88,22 @@ void ConnectionManager::TimerZadTimer() noexcept {
 bool ConnectionManager::OpenPort(int32_t portNumber) {
   state_.PortNumber = portNumber;
   const bool opened = port_.Open(portNumber, state_.BaudRate);
-  host_.ShowPortLine(opened ? PortLine(portNumber) : "Не подключен");
+  if (opened) {
+    events_.PortOpened(portNumber);
+  } else {
+    events_.PortNotOpened(portNumber);
+  }
   state_.IdentRequestCount = 0;
   state_.IdentTickCount = 0;
   // Started even on a failed open, so that the scan leaves this port after
   // the same nine ticks as any other.
-  host_.StartPollTimer();
+  clock_.StartPollTimer();
   return opened;
 }
 
 void ConnectionManager::ConnectStep() {
   if (state_.ConnectGauge < kGaugeFull) state_.ConnectGauge += kGaugeStepPerTick;
-  host_.ShowGauge(state_.ConnectGauge);
+  events_.ConnectProgress(state_.ConnectGauge);
   if (state_.IdentTickCount < kTicksBeforeIdentRequest) {
     ++state_.IdentTickCount;
     return;
@@ -124,31 +120,29 @@ void ConnectionManager::ConnectStep() {
 void ConnectionManager::EndConnecting() {
   state_.Connecting = false;
   state_.ConnectGauge = 0;
-  host_.ShowGauge(0);
+  events_.ConnectProgress(0);
 }
 
 void ConnectionManager::ShowIdentification(const TReplyFrame& frame) {
-  host_.ShowPortLine(PortLine(state_.PortNumber) + "  Ветрокс Д " + std::to_string(frame.b3) +
-                     " - " + std::to_string(frame.b4) + " верс: " + std::to_string(frame.b5 / 16) +
-                     "." + std::to_string(frame.b5 % 16));
+  events_.InstrumentIdentified(state_.PortNumber, frame.b3, frame.b4, frame.b5);
 }
 
 void ConnectionManager::DeviceNotFound() {
-  host_.StopPollTimer();
-  host_.ShowMessage(kNotFoundMessage);
+  clock_.StopPollTimer();
+  events_.InstrumentNotFound();
 }
 
 void ConnectionManager::ReportLinkLoss() {
   // The port stays open and LinkState keeps its value: the operator
   // reconnects with "Связь".
-  host_.StopPollTimer();
+  clock_.StopPollTimer();
   state_.LinkLost = true;
-  host_.ShowLinkLost(kLinkLostText);
+  events_.LinkLost();
 }
 
 void ConnectionManager::CloseOnExit() {
-  host_.StopPollTimer();
-  host_.StopDelayTimer();
+  clock_.StopPollTimer();
+  clock_.StopDelayTimer();
   port_.Close();
 }
 

@@ -1,11 +1,12 @@
-// The connection manager: scans COM1 to COM8 for the instrument, shows the port
-// and the identification, reports a fruitless scan and a lost link, closes the port.
+// The connection manager: scans COM1 to COM8 for the instrument, reports the port,
+// the identification, a fruitless scan and a lost link, and closes the port.
 #pragma once
 
 #include <cstdint>
 
+#include "dialogue/DialogueClock.h"
+#include "dialogue/DialogueEvents.h"
 #include "dialogue/DialogueState.h"
-#include "dialogue/Host.h"
 #include "link/InstrumentPort.h"
 #include "link/Protokol.h"
 
@@ -29,15 +30,13 @@ struct ConnectionState {
 
 class ConnectionManager {
  public:
-  ConnectionManager(InstrumentPort& port, Host& host, DialogueState& dialogue);
+  ConnectionManager(InstrumentPort& port, DialogueClock& clock, DialogueEvents& events,
+                    DialogueState& dialogue);
 
   const ConnectionState& State() const { return state_; }
 
   // "Связь": starts a scan from wherever the last one stopped.
   void Connect();
-  // Moves the scan on to its next port, or gives up after nine attempts.
-  void ScanNextPort();
-  void ReopenPort();
   // TimerZad's handler: the delayed open of the port the scan chose.
   void TimerZadTimer() noexcept;
   bool OpenPort(int32_t portNumber);
@@ -46,17 +45,21 @@ class ConnectionManager {
   // The attempt has ended, found or not: the gauge goes back to 0.
   void EndConnecting();
   void ShowIdentification(const TReplyFrame& frame);
-  void DeviceNotFound();
   void ReportLinkLoss();
   // The last steps of closing the main window: after this neither timer runs
   // and the port is closed, so the port object may go.
   void CloseOnExit();
 
  private:
+  // Moves the scan on to its next port, or gives up after nine attempts.
+  void ScanNextPort();
   void ChooseNextScanPort();
+  void ReopenPort();
+  void DeviceNotFound();
 
   InstrumentPort& port_;
-  Host& host_;
+  DialogueClock& clock_;
+  DialogueEvents& events_;
   DialogueState& dialogue_;
   ConnectionState state_;
 };

@@ -6,33 +6,41 @@
 
 namespace kestrova {
 
-// LinkState values.
-inline constexpr int32_t kLinkIdle = 0;
-inline constexpr int32_t kLinkIdentifying = 1;
-inline constexpr int32_t kLinkPolling = 2;
-inline constexpr int32_t kLinkMaxSpeedTest = 3;
-inline constexpr int32_t kLinkFreeAccelTest = 4;
-inline constexpr int32_t kLinkResultFetch = 5;
-inline constexpr int32_t kLinkResultWait = 9;
+// Where the dialogue stands. The numbers are the program's documented states;
+// "above Identifying" means a dialogue runs, and the silence count only runs then.
+enum class LinkState : int32_t {
+  Idle = 0,
+  Identifying = 1,
+  Polling = 2,
+  MaxSpeedTest = 3,
+  FreeAccelTest = 4,
+  ResultFetch = 5,
+  ResultWait = 9,
+};
 
-// PendingAction values: what the operator queued for the next poll step 9.
-inline constexpr int32_t kActionNone = 0;
-inline constexpr int32_t kActionZeroSetting = 1;
-inline constexpr int32_t kActionFreeAccelTest = 2;
-inline constexpr int32_t kActionMaxSpeedTest = 3;
+// What the operator queued for the next poll step 9.
+enum class PendingAction : int32_t {
+  None = 0,
+  ZeroSetting = 1,
+  FreeAccelTest = 2,
+  MaxSpeedTest = 3,
+};
 
-// ResultKind values: which test's result is being fetched.
-inline constexpr int32_t kResultNone = 0;
-inline constexpr int32_t kResultMaxSpeed = 1;
-inline constexpr int32_t kResultFreeAccel = 2;
+// Which test's result is being fetched.
+enum class ResultKind : int32_t {
+  None = 0,
+  MaxSpeed = 1,
+  FreeAccel = 2,
+};
 
 // One instance for the program, owned by the engine; everything starts at
-// zero, and only Connect and the tick change the dialogue fields.
+// zero, and only Connect and the tick change the dialogue fields. The three
+// fields named like their types need the qualified type.
 struct DialogueState {
-  int32_t LinkState = kLinkIdle;
+  kestrova::LinkState LinkState = kestrova::LinkState::Idle;
   int32_t PollStep = 0;
-  int32_t PendingAction = kActionNone;
-  int32_t ResultKind = kResultNone;
+  kestrova::PendingAction PendingAction = kestrova::PendingAction::None;
+  kestrova::ResultKind ResultKind = kestrova::ResultKind::None;
   bool TestStartPending = false;
   bool ShortResultFormat = false;  // never cleared during a run
   int32_t EmptyTickCount = 0;

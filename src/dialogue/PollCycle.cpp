@@ -1,10 +1,11 @@
 // The poll tick in the fixed order of its steps, and the frame handling of each
-// dialogue state. Display work is the host's; this file only decides when.
+// dialogue state. Display work is the display's; this file only says when.
 #include "dialogue/PollCycle.h"
 
 #include <vector>
 
 #include "dialogue/CommandCodes.h"
+#include "dialogue/ReplyCodes.h"
 
 namespace kestrova {
 
@@ -17,15 +18,9 @@ constexpr int32_t kActionStep = 9;
 constexpr int32_t kResultWaitLastStep = 5;
 
 constexpr int32_t kLinkLossSilentTicks = 20;
-constexpr uint8_t kIdentificationMark = 0x44;  // Latin D
-constexpr uint8_t kMaxSpeedTestEnd = 100;      // progress at which the test is over
-constexpr uint8_t kFreeAccelTestEnd = 97;      // just above the sixth measurement's 0x60
-constexpr uint8_t kShortFormOnly = 3;          // b1 of a result reply refusing the verdict form
 
-const char* const kOverflowMessage = "Буфер переполнен";
-
-bool InTest(int32_t linkState) {
-  return linkState == kLinkMaxSpeedTest || linkState == kLinkFreeAccelTest;
+bool InTest(LinkState linkState) {
+  return linkState == LinkState::MaxSpeedTest || linkState == LinkState::FreeAccelTest;
 }
 
 // During a test the status is asked again after 5, 10 and 15 silent ticks.
@@ -35,9 +30,9 @@ bool StatusReaskDue(int32_t emptyTicks) {
 
 }  // namespace
 
-PollCycle::PollCycle(InstrumentPort& port, Host& host, DialogueState& dialogue,
+PollCycle::PollCycle(InstrumentPort& port, DialogueEvents& events, DialogueState& dialogue,
                      ConnectionManager& connection)
-    : port_(port), host_(host), dialogue_(dialogue), connection_(connection) {}
+    : port_(port), events_(events), dialogue_(dialogue), connection_(connection) {}
 
 void PollCycle::Timer2Timer() noexcept {
   try {
@@ -64,7 +59,7 @@ void PollCycle::ReceiveBytes(int32_t waiting) {
   for (int32_t i = 0; i < got; ++i) {
     // A full ring loses the byte, and the operator is told of each loss; the
     // rest of the read is offered all the same.
-    if (!protokol_.Push(buffer[static_cast<size_t>(i)])) host_.ShowMessage(kOverflowMessage);
+    if (!protokol_.Push(buffer[static_cast<size_t>(i)])) events_.ReceiveOverflow();
   }
   while (protokol_.ParseFrame()) HandleFrame(protokol_.ReplyFrame);
   // Any byte proves the line alive, whether or not it completed a frame.
@@ -73,15 +68,15 @@ void PollCycle::ReceiveBytes(int32_t waiting) {
 
 void PollCycle::CountSilentTick() {
   DialogueState& d = dialogue_;
-  if (d.LinkState > kLinkIdentifying) {
+  if (d.LinkState > LinkState::Identifying) {
     ++d.EmptyTickCount;
     // Timer2 stops, but this tick still runs to its end.
     if (d.EmptyTickCount == kLinkLossSilentTicks) connection_.ReportLinkLoss();
   }
   // A trace keeps moving while the opacity reply is awaited.
   if (d.PollStep == kStatusReplyStep) {
-    if (d.LinkState == kLinkFreeAccelTest) host_.AddFreeAccelTracePoint();
-    if (d.LinkState == kLinkMaxSpeedTest) host_.AddMaxSpeedTracePoint();
+    if (d.LinkState == LinkState::FreeAccelTest) events_.FreeAccelTracePoint();
+    if (d.LinkState == LinkState::MaxSpeedTest) events_.MaxSpeedTracePoint();
   }
   if (InTest(d.LinkState) && StatusReaskDue(d.EmptyTickCount)) {
     d.PollStep = 0;
@@ -91,51 +86,52 @@ void PollCycle::CountSilentTick() {
 
 void PollCycle::RunSchedule() {
   DialogueState& d = dialogue_;
-  if (d.LinkState == kLinkPolling) {
+  if (d.LinkState == LinkState::Polling) {
     if (d.PollStep == 0) port_.SendCmd(command::kStatus);
-    if (d.PollStep == kLiveDisplayStep) host_.UpdateLiveDisplay();
+    if (d.PollStep == kLiveDisplayStep) events_.ReadingsUpdated();
     if (d.PollStep == kActionStep) CarryOutPendingAction();
     d.PollStep = d.PollStep < kLastLiveStep ? d.PollStep + 1 : 0;
   }
-  if (d.LinkState == kLinkResultFetch) d.PollStep = d.PollStep == 0 ? 1 : 0;
-  if (d.LinkState == kLinkResultWait) {
+  if (d.LinkState == LinkState::ResultFetch) d.PollStep = d.PollStep == 0 ? 1 : 0;
+  if (d.LinkState == LinkState::ResultWait) {
     if (d.PollStep < kResultWaitLastStep) {
       ++d.PollStep;
     } else {
       d.PollStep = 0;
-      d.LinkState = kLinkResultFetch;
+      d.LinkState = LinkState::ResultFetch;
     }
   }
-  if (d.LinkState == kLinkResultFetch) SendResultRequest();
+  if (d.LinkState == LinkState::ResultFetch) SendResultRequest();
   if (connection_.State().Connecting) connection_.ConnectStep();
 }
 
 void PollCycle::CarryOutPendingAction() {
   DialogueState& d = dialogue_;
   switch (d.PendingAction) {
-    case kActionZeroSetting:
+    case PendingAction::ZeroSetting:
       port_.SendCmd(command::kZeroSetting);
       break;
-    case kActionFreeAccelTest:
+    case PendingAction::FreeAccelTest:
       port_.SendCmd(command::kStartFreeAccelTest);
       break;
-    case kActionMaxSpeedTest:
+    case PendingAction::MaxSpeedTest:
       port_.SendCmd(command::kStartMaxSpeedTest);
       break;
-    default:
+    case PendingAction::None:
       break;
   }
   // A test start stays queued until the next status reply enters the test;
   // the zero setting needs no follow-up.
-  if (d.PendingAction == kActionFreeAccelTest || d.PendingAction == kActionMaxSpeedTest) {
+  if (d.PendingAction == PendingAction::FreeAccelTest ||
+      d.PendingAction == PendingAction::MaxSpeedTest) {
     d.TestStartPending = true;
   } else {
-    d.PendingAction = kActionNone;
+    d.PendingAction = PendingAction::None;
   }
 }
 
 void PollCycle::SendResultRequest() {
-  const bool freeAccel = dialogue_.ResultKind == kResultFreeAccel;
+  const bool freeAccel = dialogue_.ResultKind == ResultKind::FreeAccel;
   if (dialogue_.ShortResultFormat) {
     port_.SendCmd(freeAccel ? command::kFreeAccelResultShort : command::kMaxSpeedResultShort);
   } else {
@@ -147,38 +143,40 @@ void PollCycle::EnterTestState() {
   DialogueState& d = dialogue_;
   d.TestStartPending = false;
   d.PollStep = 0;
-  d.LinkState = d.PendingAction == kActionMaxSpeedTest ? kLinkMaxSpeedTest : kLinkFreeAccelTest;
-  d.PendingAction = kActionNone;
+  d.LinkState = d.PendingAction == PendingAction::MaxSpeedTest ? LinkState::MaxSpeedTest
+                                                               : LinkState::FreeAccelTest;
+  d.PendingAction = PendingAction::None;
   port_.SendCmd(command::kStatus);
   testRequestSent_ = true;
 }
 
 void PollCycle::HandleFrame(const TReplyFrame& frame) {
   switch (dialogue_.LinkState) {
-    case kLinkIdentifying:
+    case LinkState::Identifying:
       HandleIdentification(frame);
       break;
-    case kLinkPolling:
+    case LinkState::Polling:
       HandleLiveReply(frame);
       break;
-    case kLinkMaxSpeedTest:
-    case kLinkFreeAccelTest:
+    case LinkState::MaxSpeedTest:
+    case LinkState::FreeAccelTest:
       HandleTestReply(frame);
       break;
-    case kLinkResultFetch:
+    case LinkState::ResultFetch:
       HandleResult(frame);
       break;
-    default:
-      // Idle, or waiting before the result request: nothing is expected.
+    case LinkState::Idle:
+    case LinkState::ResultWait:
+      // Nothing is expected while idle, or before the result is asked.
       break;
   }
 }
 
 void PollCycle::HandleIdentification(const TReplyFrame& frame) {
   // Only the mark counts, whatever command the frame answers.
-  if (frame.b2 != kIdentificationMark) return;
+  if (frame.b2 != reply::kIdentificationMark) return;
   connection_.EndConnecting();
-  dialogue_.LinkState = kLinkPolling;
+  dialogue_.LinkState = LinkState::Polling;
   dialogue_.PollStep = 0;
   connection_.ShowIdentification(frame);
 }
@@ -237,25 +235,26 @@ void PollCycle::HandleTestReply(const TReplyFrame& frame) {
   SendTestRequest(command::kStatus);
   d.PollStep = 0;
   AddTracePoint();
-  host_.UpdateLiveDisplay();
+  events_.ReadingsUpdated();
 }
 
 void PollCycle::HandleTestStatus(const TReplyFrame& frame) {
   DialogueState& d = dialogue_;
-  const bool freeAccel = d.LinkState == kLinkFreeAccelTest;
+  const bool freeAccel = d.LinkState == LinkState::FreeAccelTest;
   d.InstrumentMode = frame.b1;
   d.InstrumentSubMode = frame.b2;
-  // In a free-acceleration series a higher progress is the next measurement;
-  // the chart captions it from the previous progress, so it is told first.
-  if (freeAccel && frame.b3 > d.InstrumentProgress) host_.BeginMeasurementTrace();
+  // In a free-acceleration series a higher progress is the next measurement.
+  if (freeAccel && frame.b3 > d.InstrumentProgress) {
+    events_.MeasurementTraceBegins(d.InstrumentProgress);
+  }
   d.InstrumentProgress = frame.b3;
   if (d.InstrumentProgress > 0) d.TraceArmed = true;
-  const uint8_t end = freeAccel ? kFreeAccelTestEnd : kMaxSpeedTestEnd;
+  const uint8_t end = freeAccel ? reply::kFreeAccelTestEnd : reply::kMaxSpeedTestEnd;
   if (d.InstrumentProgress >= end) {
-    d.LinkState = kLinkResultWait;
+    d.LinkState = LinkState::ResultWait;
     d.PollStep = 0;
     d.TraceArmed = false;
-    d.ResultKind = freeAccel ? kResultFreeAccel : kResultMaxSpeed;
+    d.ResultKind = freeAccel ? ResultKind::FreeAccel : ResultKind::MaxSpeed;
   } else {
     SendTestRequest(command::kOpacity);
     d.PollStep = 1;
@@ -276,33 +275,33 @@ void PollCycle::SendTestRequest(uint8_t code) {
 }
 
 void PollCycle::AddTracePoint() {
-  if (dialogue_.LinkState == kLinkFreeAccelTest) {
-    host_.AddFreeAccelTracePoint();
+  if (dialogue_.LinkState == LinkState::FreeAccelTest) {
+    events_.FreeAccelTracePoint();
   } else {
-    host_.AddMaxSpeedTracePoint();
+    events_.MaxSpeedTracePoint();
   }
 }
 
 void PollCycle::HandleResult(const TReplyFrame& frame) {
   DialogueState& d = dialogue_;
-  if (!d.ShortResultFormat && frame.b1 >= kShortFormOnly) {
+  if (!d.ShortResultFormat && frame.b1 >= reply::kShortFormOnly) {
     // The instrument has no verdict form: ask for the short one from now on.
     d.ShortResultFormat = true;
     return;
   }
-  const int32_t verdict = d.ShortResultFormat ? 0 : frame.b2;
+  const int32_t verdict = d.ShortResultFormat ? reply::kVerdictValid : frame.b2;
   const int32_t result = d.ShortResultFormat ? ThreeDigitsFromB2(frame) : ThreeDigitsFromB3(frame);
-  if (d.ResultKind == kResultMaxSpeed) {
+  if (d.ResultKind == ResultKind::MaxSpeed) {
     d.MaxSpeedVerdict = verdict;
     d.MaxSpeedResult = result;
-    host_.ShowMaxSpeedResult();
+    events_.MaxSpeedResultArrived();
   } else {
     d.FreeAccelVerdict = verdict;
     d.FreeAccelResult = result;
-    host_.ShowFreeAccelResult();
+    events_.FreeAccelResultArrived();
   }
-  d.ResultKind = kResultNone;
-  d.LinkState = kLinkPolling;
+  d.ResultKind = ResultKind::None;
+  d.LinkState = LinkState::Polling;
   d.PollStep = 0;
 }
 

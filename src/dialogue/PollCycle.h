@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "dialogue/ConnectionManager.h"
+#include "dialogue/DialogueEvents.h"
 #include "dialogue/DialogueState.h"
-#include "dialogue/Host.h"
 #include "link/InstrumentPort.h"
 #include "link/Protokol.h"
 
@@ -14,14 +14,12 @@ namespace kestrova {
 
 class PollCycle {
  public:
-  PollCycle(InstrumentPort& port, Host& host, DialogueState& dialogue,
+  PollCycle(InstrumentPort& port, DialogueEvents& events, DialogueState& dialogue,
             ConnectionManager& connection);
 
   // Timer2's handler. An error anywhere in it ends that tick only; the next
   // tick starts from the state as it was left.
   void Timer2Timer() noexcept;
-  // From polling into the test the operator (or the instrument) started.
-  void EnterTestState();
 
  private:
   void RunTick();
@@ -30,6 +28,8 @@ class PollCycle {
   void RunSchedule();
   void CarryOutPendingAction();
   void SendResultRequest();
+  // From polling into the test the operator (or the instrument) started.
+  void EnterTestState();
 
   // A reply is attributed to a request by timing, not by content: PollStep
   // says what the frame answers.
@@ -44,10 +44,10 @@ class PollCycle {
   void SendTestRequest(uint8_t code);
 
   InstrumentPort& port_;
-  Host& host_;
+  DialogueEvents& events_;
   DialogueState& dialogue_;
   ConnectionManager& connection_;
-  TProtokol protokol_;  // never cleared, also not when the scan moves to another port
+  TProtokol protokol_;            // never cleared, also not when the scan moves to another port
   bool testRequestSent_ = false;  // a test request went out in this tick
 };
 

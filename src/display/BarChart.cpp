@@ -79,8 +79,6 @@ void BarChart::ShowBar(double value, const QString& label, const QString& footLi
 
 double BarChart::BarValue() const { return bar_->at(0); }
 
-QString BarChart::BarLabel() const { return bar_->label(); }
-
 void BarChart::SetValueMaximum(double maximum) {
   axisLeft_->setMax(maximum);
   axisRight_->setMax(maximum);

@@ -19,7 +19,6 @@ class BarChart : public TitledChart {
   // Replaces the bar of Series10 and the foot line.
   void ShowBar(double value, const QString& label, const QString& footLine);
   double BarValue() const;
-  QString BarLabel() const;
 
   void SetValueMaximum(double maximum);
   QValueAxis* AxisLeft() const { return axisLeft_; }

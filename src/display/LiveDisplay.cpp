@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "dialogue/ReplyCodes.h"
 #include "display/BarChart.h"
 #include "documents/OpacityToK.h"
 #include "documents/Regional.h"
@@ -17,7 +18,6 @@ namespace {
 
 // Above 130,0 degrees the oil sensor is taken as absent.
 constexpr int kLargestOilTempTenths = 1300;
-constexpr uint8_t kModeAdjusting = 4;
 
 }  // namespace
 
@@ -30,15 +30,15 @@ std::optional<double> ShownK(double opacityPercent) {
 }
 
 std::optional<QString> InstrumentStatusText(uint8_t mode, uint8_t subMode) {
-  if (mode == kModeAdjusting) return QStringLiteral("Настройка прибора");
+  if (mode == reply::kModeAdjusting) return QStringLiteral("Настройка прибора");
   switch (subMode) {
-    case 0:
+    case reply::kSubModeNormal:
       return QStringLiteral("Прибор работает нормально");
-    case 1:
+    case reply::kSubModeZeroSetting:
       return QStringLiteral("Установка нуля");
-    case 2:
+    case reply::kSubModeFreeAccelTest:
       return QStringLiteral("Измерение на свободных ускорениях");
-    case 3:
+    case reply::kSubModeMaxSpeedTest:
       return QStringLiteral("Измерение на максимальных оборотах");
     default:
       return std::nullopt;

@@ -1,8 +1,7 @@
 // The operator's side of zero setting and the two tests: the start guard, the
-// pick-up of a test started at the instrument, the result line and the erase.
+// pick-up of a test started at the instrument, and the erase.
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <optional>
 
@@ -14,20 +13,8 @@ namespace kestrova {
 std::optional<QString> StartRefusal(const DialogueState& dialogue, bool linkLost);
 
 // The action to queue for a test the instrument reports as started on its own
-// controls, or kActionNone.
-int32_t AdoptableTest(const DialogueState& dialogue);
-
-// The result line under the trace chart, with its colours.
-struct ResultFoot {
-  QString text;
-  QColor background;
-  QColor textColor;
-};
-
-// Nothing for a verdict this program does not know: the foot stays empty and
-// keeps its colours.
-std::optional<ResultFoot> MaxSpeedResultFoot(int32_t result, int32_t verdict);
-std::optional<ResultFoot> FreeAccelResultFoot(int32_t result, int32_t verdict);
+// controls, or PendingAction::None.
+PendingAction AdoptableTest(const DialogueState& dialogue);
 
 // Both results and verdicts back to zero; the link and a running test are
 // left alone.

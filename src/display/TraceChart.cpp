@@ -114,6 +114,13 @@ void TraceChart::ResetChart(bool kMode) {
   SetFootText(QuantityFootLine(kMode));
 }
 
+void TraceChart::ShowResultFoot(const std::optional<ResultFoot>& foot) {
+  SetFootText(QString());
+  if (!foot) return;
+  SetFootColors(foot->background, foot->textColor);
+  SetFootText(foot->text);
+}
+
 void TraceChart::AppendTracePoint(QLineSeries* series, int opacityTenths, bool kMode) {
   try {
     if (series != nullptr) series->append(traceX_, TraceValue(opacityTenths, kMode));

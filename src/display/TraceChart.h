@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QStringList>
+#include <optional>
 
-#include "documents/ReportHeader.h"
+#include "display/ResultFoot.h"
 #include "display/TitledChart.h"
+#include "documents/ReportHeader.h"
 
 class QLineSeries;
 class QValueAxis;
@@ -39,6 +41,8 @@ class TraceChart : public TitledChart {
                               bool kMode);
   // Called with the progress the instrument reported before the new one.
   void BeginMeasurementTrace(int previousProgress, bool kMode);
+  // A test's result line; without one the foot is emptied and keeps its colours.
+  void ShowResultFoot(const std::optional<ResultFoot>& foot);
 
   // Display settings.
   void SetValueMaximum(double maximum);

@@ -1,5 +1,5 @@
-// Result texts. The two tests share the valid form; only the free-acceleration
-// test can end in a decreasing sequence.
+// Result texts. The two tests share the valid form and the rejection texts;
+// only the verdict numbers behind them differ.
 #include "documents/ResultText.h"
 
 #include "documents/OpacityToK.h"
@@ -12,10 +12,6 @@ constexpr int kKDecimals = 3;
 constexpr int kNDecimals = 1;
 constexpr double kTenthsPerPercent = 10.0;
 
-const QString kDecreasingSequence =
-    QStringLiteral("  Результат недействителен,убывающая последовательность  ");
-const QString kZoneExceeded = QStringLiteral("  Результат недействителен,превышение зоны  ");
-
 QString ValidResultText(int32_t resultTenths) {
   const double opacityPercent = resultTenths / kTenthsPerPercent;
   return QStringLiteral("K = ") + FormatFixed(OpacityToK(opacityPercent), kKDecimals) +
@@ -23,30 +19,31 @@ QString ValidResultText(int32_t resultTenths) {
          FormatFixed(opacityPercent, kNDecimals) + QStringLiteral(" % ");
 }
 
+QString ResultText(int32_t resultTenths, Verdict verdict) {
+  return verdict == Verdict::Valid ? ValidResultText(resultTenths) : RejectionText(verdict);
+}
+
 }  // namespace
 
-QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict) {
-  switch (freeAccelVerdict) {
-    case 0:
-      return ValidResultText(freeAccelResult);
-    case 1:
-      return kDecreasingSequence;
-    case 2:
-      return kZoneExceeded;
-    default:
-      return QString();
+QString RejectionText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::DecreasingSequence:
+      return QStringLiteral("  Результат недействителен,убывающая последовательность  ");
+    case Verdict::ZoneExceeded:
+      return QStringLiteral("  Результат недействителен,превышение зоны  ");
+    case Verdict::Valid:
+    case Verdict::Unknown:
+      break;
   }
+  return QString();
+}
+
+QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict) {
+  return ResultText(freeAccelResult, DecodeVerdict(TestKind::FreeAccel, freeAccelVerdict));
 }
 
 QString MaxSpeedResultText(int32_t maxSpeedResult, int32_t maxSpeedVerdict) {
-  switch (maxSpeedVerdict) {
-    case 0:
-      return ValidResultText(maxSpeedResult);
-    case 1:
-      return kZoneExceeded;
-    default:
-      return QString();
-  }
+  return ResultText(maxSpeedResult, DecodeVerdict(TestKind::MaxSpeed, maxSpeedVerdict));
 }
 
 }  // namespace kestrova

@@ -5,15 +5,17 @@
 #include <QString>
 #include <cstdint>
 
+#include "documents/Verdict.h"
+
 namespace kestrova {
 
 // The four result values of the last tests, opacity in tenths of a percent as
-// the instrument returns it, with the instrument's verdict codes.
+// the instrument returns it, with the instrument's verdict numbers (DecodeVerdict).
 struct TTestResults {
   int32_t FreeAccelResult = 0;
-  int32_t FreeAccelVerdict = 0;  // 0 valid, 1 decreasing sequence, 2 zone exceeded
+  int32_t FreeAccelVerdict = 0;
   int32_t MaxSpeedResult = 0;
-  int32_t MaxSpeedVerdict = 0;  // 0 valid, 1 zone exceeded
+  int32_t MaxSpeedVerdict = 0;
 };
 
 // Placeholder #0. Empty for a verdict the instrument does not define.
@@ -21,5 +23,9 @@ QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict);
 
 // Placeholder #A. Empty for a verdict the instrument does not define.
 QString MaxSpeedResultText(int32_t maxSpeedResult, int32_t maxSpeedVerdict);
+
+// Why the instrument rejected a series, as the report and the result line
+// under the chart both say it; empty for a valid or unknown verdict.
+QString RejectionText(Verdict verdict);
 
 }  // namespace kestrova

@@ -21,7 +21,6 @@ struct TReplyFrame {
 inline constexpr uint8_t kFrameStart = 0xAA;
 inline constexpr uint8_t kFrameFiller = 0xA5;
 inline constexpr int kCommandFrameSize = 4;
-inline constexpr int kReplyFrameSize = 8;
 
 using CommandFrame = std::array<uint8_t, kCommandFrameSize>;
 

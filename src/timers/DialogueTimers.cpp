@@ -3,7 +3,7 @@
 
 namespace kestrova {
 
-DialogueTimers::DialogueTimers(Engine& engine) : engine_(engine) {
+DialogueTimers::DialogueTimers() {
   timer2_.setTimerType(Qt::PreciseTimer);
   timer2_.setInterval(kPollPeriod);
   // Re-armed at each firing (see OnPollTimeout) rather than periodic: after a
@@ -37,7 +37,7 @@ void DialogueTimers::OnPollTimeout() {
   timer2_.start();
   // One missed while another handler runs is not owed.
   if (handlerRunning_) return;
-  RunExclusively([this] { engine_.poll.Timer2Timer(); });
+  RunExclusively([this] { engine_->poll.Timer2Timer(); });
 }
 
 void DialogueTimers::OnDelayTimeout() {
@@ -47,7 +47,7 @@ void DialogueTimers::OnDelayTimeout() {
     delayedOpenDue_ = true;
     return;
   }
-  RunExclusively([this] { engine_.connection.TimerZadTimer(); });
+  RunExclusively([this] { engine_->connection.TimerZadTimer(); });
 }
 
 template <typename Handler>
@@ -56,7 +56,7 @@ void DialogueTimers::RunExclusively(Handler handler) {
   handler();
   while (delayedOpenDue_) {
     delayedOpenDue_ = false;
-    engine_.connection.TimerZadTimer();
+    engine_->connection.TimerZadTimer();
   }
   handlerRunning_ = false;
 }

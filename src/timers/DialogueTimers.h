@@ -4,25 +4,30 @@
 
 #include <QTimer>
 
+#include "dialogue/DialogueClock.h"
 #include "dialogue/Engine.h"
 
 namespace kestrova {
 
-// The main window forwards the host's four timer operations here. While the
-// tick or the delayed open runs (a modal message box inside it spins its own
-// event loop), a tick that falls due is skipped and a delayed open that falls
-// due runs as soon as the running handler has returned. Each tick is a full
-// 40 ms after the one before: a late tick never pulls the next one closer.
-class DialogueTimers {
+// The dialogue's clock in the program. While the tick or the delayed open runs
+// (a modal message box inside it spins its own event loop), a tick that falls
+// due is skipped and a delayed open that falls due runs as soon as the running
+// handler has returned. Each tick is a full 40 ms after the one before: a late
+// tick never pulls the next one closer.
+class DialogueTimers : public DialogueClock {
  public:
-  explicit DialogueTimers(Engine& engine);
+  DialogueTimers();
   DialogueTimers(const DialogueTimers&) = delete;
   DialogueTimers& operator=(const DialogueTimers&) = delete;
 
-  void StartPollTimer();
-  void StopPollTimer();
-  void StartDelayTimer();
-  void StopDelayTimer();
+  // The engine is made over this clock, so it is given afterwards; it must be
+  // given before either timer is first started.
+  void Drive(Engine& engine) { engine_ = &engine; }
+
+  void StartPollTimer() override;
+  void StopPollTimer() override;
+  void StartDelayTimer() override;
+  void StopDelayTimer() override;
 
  private:
   void OnPollTimeout();
@@ -30,7 +35,7 @@ class DialogueTimers {
   template <typename Handler>
   void RunExclusively(Handler handler);
 
-  Engine& engine_;
+  Engine* engine_ = nullptr;
   QTimer timer2_;
   QTimer timerZad_;
   bool handlerRunning_ = false;

@@ -16,19 +16,19 @@
 #include <limits>
 
 #include "about/About4.h"
-#include "windows/ApplyLayout.h"
-#include "timers/DialogueTimers.h"
-#include "display/DisplayColors.h"
 #include "dialogue/Engine.h"
+#include "display/DisplayColors.h"
 #include "documents/HeaderLinesFile.h"
+#include "documents/ProgramFolder.h"
+#include "documents/SettingsFile.h"
+#include "link/PortDevice.h"
+#include "link/Serial.h"
+#include "timers/DialogueTimers.h"
+#include "windows/ApplyLayout.h"
 #include "windows/Kateg.h"
 #include "windows/Layout.h"
 #include "windows/Nabor1.h"
 #include "windows/Options.h"
-#include "link/PortDevice.h"
-#include "documents/ProgramFolder.h"
-#include "link/Serial.h"
-#include "documents/SettingsFile.h"
 
 namespace kestrova {
 
@@ -82,11 +82,14 @@ TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+DialogueClock& TForm1::Clock() { return *timers_; }
+
 void TForm1::FormCreate() {
   serial_ = std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString()));
   GiveHintsAquaBackground();
-  engine_ = std::make_unique<Engine>(*serial_, *this);
-  timers_ = std::make_unique<DialogueTimers>(*engine_);
+  timers_ = std::make_unique<DialogueTimers>();
+  engine_ = std::make_unique<Engine>(*serial_, *timers_, host_);
+  timers_->Drive(*engine_);
   RestoreDefaultSettings(settings_);
 
   auto* client = new QWidget(this);
@@ -230,7 +233,7 @@ void TForm1::FormCloseQuery() {
                                    outer.width()};
   if (!SaveSettings(settings_, programFolder_ + kSettingsFileName, placement,
                     files_->ChartSaveFilter(), files_->ChartOpenFilter())) {
-    ShowMessage(kWriteProtectedMessage.toStdString());
+    ShowMessage(kWriteProtectedMessage);
   }
   if (header_.OrgLinesChanged) SaveHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
   engine_->connection.CloseOnExit();

@@ -1,5 +1,5 @@
-// TForm1, the main window: owns the instrument dialogue, the settings, the
-// report header and every control, and is the host the dialogue displays through.
+// TForm1, the main window: owns the instrument dialogue with its timers and its
+// display side, the settings, the report header and every control.
 #pragma once
 
 #include <QMainWindow>
@@ -7,15 +7,18 @@
 #include <memory>
 #include <optional>
 
-#include "windows/CommandMap.h"
 #include "about/DocumentOpener.h"
-#include "dialogue/Host.h"
-#include "windows/MainWindowControls.h"
-#include "windows/MainWindowSeams.h"
-#include "printing/Printing.h"
-#include "windows/ReportFiles.h"
+#include "dialogue/DialogueClock.h"
+#include "dialogue/DialogueEvents.h"
+#include "dialogue/DialogueState.h"
 #include "documents/ReportHeader.h"
 #include "documents/Settings.h"
+#include "printing/Printing.h"
+#include "windows/CommandMap.h"
+#include "windows/MainWindowControls.h"
+#include "windows/MainWindowHost.h"
+#include "windows/MainWindowSeams.h"
+#include "windows/ReportFiles.h"
 
 namespace kestrova {
 
@@ -27,7 +30,7 @@ class TPagesDlg;
 class TSerial;
 struct Engine;
 
-class TForm1 : public QMainWindow, public Host {
+class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -39,24 +42,29 @@ class TForm1 : public QMainWindow, public Host {
   explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // Host: timers, messages, the port and status lines, the gauge.
-  void StartPollTimer() override;
-  void StopPollTimer() override;
-  void StartDelayTimer() override;
-  void StopDelayTimer() override;
-  void ShowMessage(const std::string& text) override;
-  void ShowPortLine(const std::string& text) override;
-  void ShowLinkLost(const std::string& text) override;
-  void ClearLinkLost() override;
-  void ShowGauge(int value) override;
+  // For tests, which reach past the controls: the dialogue with the clock and
+  // the display it runs on, the records the dialogs edit, the program folder.
+  const MainWindowControls& Controls() const { return c_; }
+  const MenuActions& Menu() const { return menu_; }
+  Engine& engine() { return *engine_; }
+  DialogueClock& Clock();
+  DialogueEvents& Events() { return host_; }
+  TSettingsRec& Settings() { return settings_; }
+  TReportHeader& Header() { return header_; }
+  const QString& ProgramFolder() const { return programFolder_; }
 
-  // Host: live figures, traces and results.
-  void UpdateLiveDisplay() override;
-  void AddMaxSpeedTracePoint() override;
-  void AddFreeAccelTracePoint() override;
-  void BeginMeasurementTrace() override;
-  void ShowMaxSpeedResult() override;
-  void ShowFreeAccelResult() override;
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The window's display side works on its controls and its dialogue.
+  friend class MainWindowHost;
+
+  // Without seams, the window answers through its own Qt ones.
+  TForm1(const MainWindowSeams* seams, QWidget* parent);
 
   // Commands of the buttons; the menu items click these buttons.
   void BitBtn1Click();   // Связь
@@ -83,7 +91,6 @@ class TForm1 : public QMainWindow, public Host {
   void OpenProductDocument();
   void OpenLicence();
 
-  void AdoptInstrumentTest();
   void ResetChart();
   void RefreshChartTitle();
   void RebuildReport();
@@ -91,23 +98,9 @@ class TForm1 : public QMainWindow, public Host {
   void ShowSelectedView();
   void ApplyDisplayStyle();
   void LayoutMainWindow();
+  // A modal information box with an OK button.
+  void ShowMessage(const QString& text);
 
-  const MainWindowControls& Controls() const { return c_; }
-  const MenuActions& Menu() const { return menu_; }
-  Engine& engine() { return *engine_; }
-  TSettingsRec& Settings() { return settings_; }
-  TReportHeader& Header() { return header_; }
-  const QString& ProgramFolder() const { return programFolder_; }
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  // Without seams, the window answers through its own Qt ones.
-  TForm1(const MainWindowSeams* seams, QWidget* parent);
   void FormCreate();
   void ConnectCommands();
   void CreateDialogs();
@@ -117,8 +110,7 @@ class TForm1 : public QMainWindow, public Host {
   void TakeFrameOffStoredSize();
   void FormShow();
   void FormCloseQuery();
-  void StartTest(int32_t action);
-  void ShowTestResult(bool maxSpeed);
+  void StartTest(PendingAction action);
   bool KMode() const;
 
   // Used unless the caller gives seams of its own.
@@ -134,6 +126,7 @@ class TForm1 : public QMainWindow, public Host {
   TPrinting printing_;
   // Declared in this order so that the timers go first and the port last.
   std::unique_ptr<TSerial> serial_;
+  MainWindowHost host_{*this};
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DialogueTimers> timers_;
   MainWindowControls c_;

@@ -1,57 +1,54 @@
 // TForm1's commands: connect, the three starts with their guard, erase and exit,
-// the pick-up of an instrument-started test, the views, the chart title, the report.
+// the views, the chart title, the report, and the window's message box.
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include "dialogue/Engine.h"
-#include "windows/MainWindow.h"
-#include "windows/Nabor1.h"
-#include "documents/Regional.h"
-#include "documents/ReportTemplate.h"
 #include "display/TestCommands.h"
 #include "display/TraceChart.h"
+#include "documents/Regional.h"
+#include "documents/ReportTemplate.h"
+#include "windows/MainWindow.h"
+#include "windows/Nabor1.h"
 #include "windows/Views.h"
 
 namespace kestrova {
 
 bool TForm1::KMode() const { return IsKMode(settings_.ChartQuantity); }
 
+void TForm1::ShowMessage(const QString& text) {
+  seams_.messages.Ask(this, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+// Connect turns the status line back to black itself.
 void TForm1::BitBtn1Click() {
   c_.Label2->setText(QStringLiteral("Связь не установлена"));
-  ClearLinkLost();
   engine_->connection.Connect();
 }
 
-void TForm1::BitBtn2Click() { StartTest(kActionZeroSetting); }
+void TForm1::BitBtn2Click() { StartTest(PendingAction::ZeroSetting); }
 
 void TForm1::BitBtn3Click() { close(); }
 
-void TForm1::BitBtn4Click() { StartTest(kActionFreeAccelTest); }
+void TForm1::BitBtn4Click() { StartTest(PendingAction::FreeAccelTest); }
 
-void TForm1::BitBtn5Click() { StartTest(kActionMaxSpeedTest); }
+void TForm1::BitBtn5Click() { StartTest(PendingAction::MaxSpeedTest); }
 
-void TForm1::StartTest(int32_t action) {
+void TForm1::StartTest(PendingAction action) {
   if (const auto refusal = StartRefusal(engine_->dialogue, engine_->connection.State().LinkLost)) {
-    ShowMessage(refusal->toStdString());
+    ShowMessage(*refusal);
     return;
   }
   // The tick sends the command at its next poll step 9; a later start before
   // then replaces this one.
   engine_->dialogue.PendingAction = action;
-  if (action == kActionZeroSetting) return;
-  ResetChart();
-  SelectView(kGraphView);
-}
-
-void TForm1::AdoptInstrumentTest() {
-  const int32_t action = AdoptableTest(engine_->dialogue);
-  if (action == kActionNone) return;
-  engine_->dialogue.PendingAction = action;
+  if (action == PendingAction::ZeroSetting) return;
   ResetChart();
   SelectView(kGraphView);
 }

@@ -1,17 +1,18 @@
-// TForm1 as the dialogue's host: the two timers, the message box, the port and
-// status lines, the gauge, and the live figures, trace points and results.
+// The dialogue's events on the main window: the port and status lines, the
+// gauge, the message boxes, the live figures, trace points and results.
+#include "windows/MainWindowHost.h"
+
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <exception>
 
-#include "timers/DialogueTimers.h"
-#include "display/DisplayColors.h"
 #include "dialogue/Engine.h"
+#include "display/DialogueTexts.h"
+#include "display/DisplayColors.h"
 #include "display/LiveDisplay.h"
-#include "windows/MainWindow.h"
 #include "display/TestCommands.h"
 #include "display/TraceChart.h"
+#include "windows/MainWindow.h"
 
 namespace kestrova {
 
@@ -25,80 +26,90 @@ void SetLineColor(QLabel* line, const QColor& color) {
 
 }  // namespace
 
-void TForm1::StartPollTimer() { timers_->StartPollTimer(); }
-
-void TForm1::StopPollTimer() { timers_->StopPollTimer(); }
-
-void TForm1::StartDelayTimer() { timers_->StartDelayTimer(); }
-
-void TForm1::StopDelayTimer() { timers_->StopDelayTimer(); }
-
-void TForm1::ShowMessage(const std::string& text) {
-  seams_.messages.Ask(this, QMessageBox::Information, QString::fromStdString(text),
-                      QMessageBox::Ok);
+void MainWindowHost::PortOpened(int32_t portNumber) {
+  window_.c_.Label1->setText(PortLine(portNumber, true));
 }
 
-void TForm1::ShowPortLine(const std::string& text) {
-  c_.Label1->setText(QString::fromStdString(text));
+void MainWindowHost::PortNotOpened(int32_t portNumber) {
+  window_.c_.Label1->setText(PortLine(portNumber, false));
 }
 
-void TForm1::ShowLinkLost(const std::string& text) {
-  c_.Label2->setText(QString::fromStdString(text));
-  SetLineColor(c_.Label2, colors::kRed);
+void MainWindowHost::InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) {
+  window_.c_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
 }
 
-void TForm1::ClearLinkLost() { SetLineColor(c_.Label2, colors::kBlack); }
+void MainWindowHost::InstrumentNotFound() { window_.ShowMessage(NotFoundMessage()); }
 
-void TForm1::ShowGauge(int value) { ShowProgress(c_.Gauge1, value); }
+void MainWindowHost::LinkLost() {
+  window_.c_.Label2->setText(LinkLostText());
+  SetLineColor(window_.c_.Label2, colors::kRed);
+}
 
-void TForm1::UpdateLiveDisplay() {
-  const DialogueState& readings = engine_->dialogue;
+// The line keeps its text; only the alarm colour goes.
+void MainWindowHost::LinkLossCleared() { SetLineColor(window_.c_.Label2, colors::kBlack); }
+
+void MainWindowHost::ConnectProgress(int32_t percent) { ShowProgress(window_.c_.Gauge1, percent); }
+
+void MainWindowHost::ReceiveOverflow() { window_.ShowMessage(OverflowMessage()); }
+
+void MainWindowHost::ReadingsUpdated() {
+  const MainWindowControls& c = window_.c_;
+  const DialogueState& readings = window_.engine_->dialogue;
   try {
-    ShowInstrumentStatus(c_.Label2, readings);
+    ShowInstrumentStatus(c.Label2, readings);
     AdoptInstrumentTest();
     // Hidden figures are not refreshed; the status line and gauge always are.
-    if (c_.ListBox1->currentRow() == kTableView) {
-      ShowLiveFigures({c_.kRow.figure, c_.nRow.figure, c_.speedRow.figure, c_.oilRow.figure,
-                       c_.chamberRow.figure, c_.ambientRow.figure, c_.Chart4},
-                      ComposeLiveFigures(readings, KMode()));
+    if (c.ListBox1->currentRow() == kTableView) {
+      ShowLiveFigures({c.kRow.figure, c.nRow.figure, c.speedRow.figure, c.oilRow.figure,
+                       c.chamberRow.figure, c.ambientRow.figure, c.Chart4},
+                      ComposeLiveFigures(readings, window_.KMode()));
     }
-    ShowProgress(c_.Gauge1, readings.InstrumentProgress);
+    ShowProgress(c.Gauge1, readings.InstrumentProgress);
   } catch (const std::exception&) {
     // The rest of this update is dropped; the next one starts afresh.
   }
 }
 
-void TForm1::AddMaxSpeedTracePoint() {
-  const DialogueState& d = engine_->dialogue;
-  c_.Chart3->AddMaxSpeedTracePoint(d.TraceArmed, d.OpacityTenths, KMode());
+// A test started on the instrument's own controls is taken up as if the
+// operator had started it here.
+void MainWindowHost::AdoptInstrumentTest() {
+  DialogueState& dialogue = window_.engine_->dialogue;
+  const PendingAction action = AdoptableTest(dialogue);
+  if (action == PendingAction::None) return;
+  dialogue.PendingAction = action;
+  window_.ResetChart();
+  window_.SelectView(kGraphView);
 }
 
-void TForm1::AddFreeAccelTracePoint() {
-  const DialogueState& d = engine_->dialogue;
-  c_.Chart3->AddFreeAccelTracePoint(d.TraceArmed, d.InstrumentProgress, d.OpacityTenths, KMode());
+void MainWindowHost::MaxSpeedTracePoint() {
+  const DialogueState& d = window_.engine_->dialogue;
+  window_.c_.Chart3->AddMaxSpeedTracePoint(d.TraceArmed, d.OpacityTenths, window_.KMode());
 }
 
-void TForm1::BeginMeasurementTrace() {
-  // Called before the new progress is stored: this is the previous one.
-  c_.Chart3->BeginMeasurementTrace(engine_->dialogue.InstrumentProgress, KMode());
+void MainWindowHost::FreeAccelTracePoint() {
+  const DialogueState& d = window_.engine_->dialogue;
+  window_.c_.Chart3->AddFreeAccelTracePoint(d.TraceArmed, d.InstrumentProgress, d.OpacityTenths,
+                                            window_.KMode());
 }
 
-void TForm1::ShowMaxSpeedResult() { ShowTestResult(true); }
+void MainWindowHost::MeasurementTraceBegins(int32_t previousProgress) {
+  window_.c_.Chart3->BeginMeasurementTrace(previousProgress, window_.KMode());
+}
 
-void TForm1::ShowFreeAccelResult() { ShowTestResult(false); }
+void MainWindowHost::MaxSpeedResultArrived() {
+  const DialogueState& d = window_.engine_->dialogue;
+  ShowTestResult(MaxSpeedResultFoot(d.MaxSpeedResult, d.MaxSpeedVerdict));
+}
 
-void TForm1::ShowTestResult(bool maxSpeed) {
-  const DialogueState& d = engine_->dialogue;
-  SelectView(kGraphView);
-  c_.Chart3->SetFootText(QString());
-  const std::optional<ResultFoot> foot =
-      maxSpeed ? MaxSpeedResultFoot(d.MaxSpeedResult, d.MaxSpeedVerdict)
-               : FreeAccelResultFoot(d.FreeAccelResult, d.FreeAccelVerdict);
-  if (foot) {
-    c_.Chart3->SetFootColors(foot->background, foot->textColor);
-    c_.Chart3->SetFootText(foot->text);
-  }
-  RebuildReport();
+void MainWindowHost::FreeAccelResultArrived() {
+  const DialogueState& d = window_.engine_->dialogue;
+  ShowTestResult(FreeAccelResultFoot(d.FreeAccelResult, d.FreeAccelVerdict));
+}
+
+void MainWindowHost::ShowTestResult(const std::optional<ResultFoot>& foot) {
+  window_.SelectView(kGraphView);
+  window_.c_.Chart3->ShowResultFoot(foot);
+  window_.RebuildReport();
 }
 
 }  // namespace kestrova

@@ -17,9 +17,7 @@ using Texts = std::vector<std::string>;
 
 const std::set<int32_t> kAllPorts = {1, 2, 3, 4, 5, 6, 7, 8};
 const DataBytes kIdentification = {0, 0x44, 2, 15, 0x12};
-const char* const kNotFound =
-    "message Устройство не обнаружено! Присоедините кабель,включите устройство и нажмите "
-    "кнопку \"Связь\"";
+const char* const kNotFound = "instrument not found";
 // Long enough for any scan to end: ten ports of 9 ticks and 650 ms each.
 constexpr auto kWholeScan = 15s;
 
@@ -60,9 +58,9 @@ TEST_P(ScanOrderTest, FirstScanOfARunOpensThePortsInItsOrder) {
   const ScanCase& c = GetParam();
   PlaceInstrument(c.present, c.instrumentPort, c.mark);
   engine.connection.Connect();
-  host.RunFor(kWholeScan);
+  clock.RunFor(kWholeScan);
   EXPECT_EQ(log.After("open "), c.opens);
-  EXPECT_EQ(d.LinkState, c.found ? kLinkPolling : kLinkIdle);
+  EXPECT_EQ(d.LinkState, c.found ? LinkState::Polling : LinkState::Idle);
   EXPECT_FALSE(engine.connection.State().Connecting);
   EXPECT_EQ(Count(kNotFound), c.found ? 0u : 1u);
 }
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConnectionScanTest, GivingUpShowsTheMessageThenOpensTheNinthChoiceWithoutAsking) {
   PlaceInstrument(kAllPorts, 0);
   engine.connection.Connect();
-  host.RunFor(kWholeScan);
+  clock.RunFor(kWholeScan);
   // Two identification requests on each of the ten ports probed, none on COM2.
   EXPECT_EQ(Count("send 14"), 20u);
   const Texts texts = log.Texts();
@@ -92,43 +90,42 @@ TEST_F(ConnectionScanTest, GivingUpShowsTheMessageThenOpensTheNinthChoiceWithout
   const int64_t lastOpenAt = log.events[static_cast<size_t>(texts.rend() - lastOpen - 1)].ms;
   EXPECT_EQ(lastOpenAt - log.TimeOf(kNotFound), kDelayedOpenDelay.count());
   EXPECT_EQ(engine.connection.State().PortNumber, 2);
-  EXPECT_TRUE(host.pollTimerRunning);  // reading and discarding in LinkState 0
-  EXPECT_EQ(d.LinkState, kLinkIdle);
+  EXPECT_TRUE(clock.pollTimerRunning);  // reading and discarding in LinkState 0
+  EXPECT_EQ(d.LinkState, LinkState::Idle);
 }
 
 TEST_F(ConnectionScanTest, WithoutAnyPortTheWholeScanHappensWithinConnect) {
   PlaceInstrument({}, 0);
   engine.connection.Connect();
   EXPECT_EQ(log.After("open ").size(), 11u);
-  EXPECT_EQ(log.After("port line "), Texts(11, "Не подключен"));
+  EXPECT_EQ(log.After("port "), Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " not opened"));
   EXPECT_EQ(Count(kNotFound), 1u);
-  EXPECT_FALSE(host.pollTimerRunning);
-  EXPECT_FALSE(host.delayTimerRunning);
+  EXPECT_FALSE(clock.pollTimerRunning);
+  EXPECT_FALSE(clock.delayTimerRunning);
 }
 
-TEST_F(ConnectionScanTest, IdentificationShowsPortMakeNumbersAndVersion) {
+TEST_F(ConnectionScanTest, IdentificationReportsThePortAndTheReplysNumbersAfterItsOpen) {
   PlaceInstrument(kAllPorts, 3);
   engine.connection.Connect();
-  host.RunFor(kWholeScan);
-  const Texts lines = log.After("port line ");
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Порт:  COM3  Ветрокс Д 2 - 15 верс: 1.2");
-  EXPECT_EQ(lines[lines.size() - 2], "Порт:  COM3");
+  clock.RunFor(kWholeScan);
+  EXPECT_EQ(log.After("identified on "), Texts{"COM3: 2 15 18"});
+  EXPECT_EQ(log.After("port ").back(), "COM3 opened");
+  EXPECT_LT(log.TimeOf("port COM3 opened"), log.TimeOf("identified on COM3: 2 15 18"));
 }
 
 TEST_F(ConnectionScanTest, ConnectWhileConnectedClosesThePortAndFindsItAgainOnTheEighthAttempt) {
   PlaceInstrument(kAllPorts, 3);
   engine.connection.Connect();
-  host.RunFor(kWholeScan);
-  ASSERT_EQ(d.LinkState, kLinkPolling);
+  clock.RunFor(kWholeScan);
+  ASSERT_EQ(d.LinkState, LinkState::Polling);
   log.events.clear();
-  const int64_t pressedAt = host.nowMs;
+  const int64_t pressedAt = clock.nowMs;
   engine.connection.Connect();
   EXPECT_EQ(log.Texts().at(2), "close");
-  host.RunFor(kWholeScan);
+  clock.RunFor(kWholeScan);
   EXPECT_EQ(log.After("open "), Opens({4, 5, 6, 7, 8, 1, 2, 3}, " ok"));
   EXPECT_EQ(log.TimeOf("open COM4 ok") - pressedAt, kDelayedOpenDelay.count());
-  EXPECT_EQ(d.LinkState, kLinkPolling);
+  EXPECT_EQ(d.LinkState, LinkState::Polling);
 }
 
 struct GaugeCase {
@@ -142,7 +139,7 @@ class GaugeTest : public ConnectionScanTest, public ::testing::WithParamInterfac
 TEST_P(GaugeTest, GaugeRisesByTwoATickStaysFullAndDropsToZeroAtTheEnd) {
   PlaceInstrument(kAllPorts, GetParam().instrumentPort);
   engine.connection.Connect();
-  host.RunFor(kWholeScan);
+  clock.RunFor(kWholeScan);
   Texts expected;
   for (int tick = 1; tick <= GetParam().connectTicks; ++tick) {
     expected.push_back(std::to_string(std::min(2 * tick, 100)));
@@ -160,24 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConnectionScanTest, APendingTestStartSurvivesLinkLossAndReconnect) {
   PlaceInstrument({1}, 1);
   engine.connection.Connect();
-  host.RunFor(1s);
-  ASSERT_EQ(d.LinkState, kLinkPolling);
-  d.PendingAction = kActionMaxSpeedTest;
+  clock.RunFor(1s);
+  ASSERT_EQ(d.LinkState, LinkState::Polling);
+  d.PendingAction = PendingAction::MaxSpeedTest;
   port.answering = false;
-  host.RunFor(2s);
+  clock.RunFor(2s);
   ASSERT_TRUE(engine.connection.State().LinkLost);
   ASSERT_GE(Count("send 3"), 1u);  // repeated at each step 9 until the test is entered
   EXPECT_TRUE(d.TestStartPending);
-  EXPECT_FALSE(host.pollTimerRunning);
+  EXPECT_FALSE(clock.pollTimerRunning);
 
   port.answering = true;
   log.events.clear();
   engine.connection.Connect();
   EXPECT_FALSE(engine.connection.State().LinkLost);
-  EXPECT_EQ(log.Texts().front(), "link lost cleared");
-  host.RunFor(3s);
-  EXPECT_EQ(d.LinkState, kLinkMaxSpeedTest);
-  EXPECT_EQ(d.PendingAction, kActionNone);
+  EXPECT_EQ(log.Texts().front(), "link loss cleared");
+  clock.RunFor(3s);
+  EXPECT_EQ(d.LinkState, LinkState::MaxSpeedTest);
+  EXPECT_EQ(d.PendingAction, PendingAction::None);
   // After the identification: the status request, then the test's own
   // status request on its reply, with no opacity request between them.
   const Texts sent = log.After("send ");

@@ -12,10 +12,10 @@ namespace kestrova::test {
 namespace {
 
 using Codes = std::vector<int>;
-using Calls = std::vector<std::string>;
+using EventTexts = std::vector<std::string>;
 
 const DataBytes kReadyStatus = {1, 0, 0, 0, 0};
-const char* const kLinkLostEvent = "link lost СВЯЗЬ ПРЕРВАНА.";
+const char* const kLinkLostEvent = "link lost";
 
 class PollCycleTest : public DialogueFixture {
  protected:
@@ -34,7 +34,7 @@ class PollCycleTest : public DialogueFixture {
 struct LiveRow {
   int pollStep;
   Codes sent;
-  Calls calls;
+  EventTexts events;
 };
 
 TEST_F(PollCycleTest, LiveCycleSendsTheChainAndShowsTheReadingsAtStepSeven) {
@@ -48,11 +48,11 @@ TEST_F(PollCycleTest, LiveCycleSendsTheChainAndShowsTheReadingsAtStepSeven) {
     ASSERT_EQ(d.PollStep, row.pollStep);
     const TickRecord tick = Tick();
     EXPECT_EQ(tick.sent, row.sent) << "poll step " << row.pollStep;
-    EXPECT_EQ(tick.calls, row.calls) << "poll step " << row.pollStep;
+    EXPECT_EQ(tick.events, row.events) << "poll step " << row.pollStep;
   }
   EXPECT_EQ(d.PollStep, 0);
-  ASSERT_EQ(host.liveDisplays.size(), 1u);
-  const DialogueState& shown = host.liveDisplays[0];
+  ASSERT_EQ(events.liveDisplays.size(), 1u);
+  const DialogueState& shown = events.liveDisplays[0];
   EXPECT_EQ(shown.InstrumentMode, 1);
   EXPECT_EQ(shown.OpacityTenths, 291);
   EXPECT_EQ(shown.EngineSpeed, 3000);
@@ -76,11 +76,11 @@ TEST_F(PollCycleTest, LateReplyIsStoredAsTheNextStepsReadingAndTheChainGoesOn) {
 
 TEST_F(PollCycleTest, FramesWhereNothingIsExpectedChangeNothing) {
   struct Case {
-    int32_t linkState;
+    LinkState linkState;
     int32_t pollStep;
   };
-  for (const Case c : {Case{kLinkIdle, 1}, Case{kLinkResultWait, 1}, Case{kLinkPolling, 0},
-                       Case{kLinkPolling, 8}}) {
+  for (const Case c : {Case{LinkState::Idle, 1}, Case{LinkState::ResultWait, 1},
+                       Case{LinkState::Polling, 0}, Case{LinkState::Polling, 8}}) {
     StartPolling();
     d.LinkState = c.linkState;
     d.PollStep = c.pollStep;
@@ -105,40 +105,42 @@ TEST_F(PollCycleTest, OneByteAfterNineteenSilentTicksKeepsTheLink) {
   // status request of that step still goes out.
   ASSERT_EQ(d.PollStep, 0);
   const TickRecord twentieth = Tick();
-  EXPECT_EQ(twentieth.calls, (Calls{"stop Timer2", kLinkLostEvent}));
+  EXPECT_EQ(twentieth.events, (EventTexts{"stop Timer2", kLinkLostEvent}));
   EXPECT_EQ(twentieth.sent, Codes{command::kStatus});
   EXPECT_TRUE(engine.connection.State().LinkLost);
-  EXPECT_EQ(d.LinkState, kLinkPolling);
+  EXPECT_EQ(d.LinkState, LinkState::Polling);
 }
 
-class SilenceByStateTest : public DialogueFixture, public ::testing::WithParamInterface<int32_t> {};
+class SilenceByStateTest : public DialogueFixture,
+                           public ::testing::WithParamInterface<LinkState> {};
 
 TEST_P(SilenceByStateTest, LinkLossOnTheTwentiethSilentTickOnlyOnceADialogueRuns) {
   StartPolling();
   d.LinkState = GetParam();
   int lossTick = 0;
   for (int tick = 1; tick <= 30; ++tick) {
-    for (const std::string& call : Tick().calls) {
-      if (call == kLinkLostEvent) {
+    for (const std::string& event : Tick().events) {
+      if (event == kLinkLostEvent) {
         EXPECT_EQ(lossTick, 0) << "reported twice";
         lossTick = tick;
       }
     }
   }
-  const bool counted = GetParam() > kLinkIdentifying;
+  const bool counted = GetParam() > LinkState::Identifying;
   EXPECT_EQ(lossTick, counted ? 20 : 0);
   EXPECT_EQ(engine.connection.State().LinkLost, counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SilenceByStateTest,
-                         ::testing::Values(kLinkIdle, kLinkIdentifying, kLinkPolling,
-                                           kLinkMaxSpeedTest, kLinkFreeAccelTest, kLinkResultFetch,
-                                           kLinkResultWait));
+                         ::testing::Values(LinkState::Idle, LinkState::Identifying,
+                                           LinkState::Polling, LinkState::MaxSpeedTest,
+                                           LinkState::FreeAccelTest, LinkState::ResultFetch,
+                                           LinkState::ResultWait));
 
-class TestStateTest : public DialogueFixture, public ::testing::WithParamInterface<int32_t> {
+class TestStateTest : public DialogueFixture, public ::testing::WithParamInterface<LinkState> {
  protected:
   const char* PointEvent() const {
-    return GetParam() == kLinkMaxSpeedTest ? "max-speed point" : "free-accel point";
+    return GetParam() == LinkState::MaxSpeedTest ? "max-speed point" : "free-accel point";
   }
 };
 
@@ -150,8 +152,8 @@ TEST_P(TestStateTest, SilenceDrawsWhileOpacityIsAwaitedAndReasksStatusAfterFiveT
   std::vector<int> statusTicks;
   for (int tick = 1; tick <= 20; ++tick) {
     const TickRecord record = Tick();
-    for (const std::string& call : record.calls) {
-      if (call == PointEvent()) pointTicks.push_back(tick);
+    for (const std::string& event : record.events) {
+      if (event == PointEvent()) pointTicks.push_back(tick);
     }
     if (record.sent == Codes{command::kStatus}) statusTicks.push_back(tick);
   }
@@ -169,7 +171,7 @@ TEST_P(TestStateTest, StatusThenOpacityAlternateWithAPointAndADisplayPerOpacity)
   Reply({0, 5, 4, 0, 0});
   const TickRecord opacity = Tick();
   EXPECT_EQ(opacity.sent, Codes{command::kStatus});
-  EXPECT_EQ(opacity.calls, (Calls{PointEvent(), "live display"}));
+  EXPECT_EQ(opacity.events, (EventTexts{PointEvent(), "live display"}));
   EXPECT_EQ(d.OpacityTenths, 0x45);
   EXPECT_EQ(d.PollStep, 0);
 }
@@ -184,7 +186,7 @@ TEST_P(TestStateTest, AReplyLaterThanTheReaskLeavesOneChainThatSeesTheEnd) {
   for (int tick = 1; tick <= 5; ++tick) Tick();
   ASSERT_EQ(d.PollStep, 0);  // the status was asked again
 
-  const uint8_t end = GetParam() == kLinkMaxSpeedTest ? 100 : 97;
+  const uint8_t end = GetParam() == LinkState::MaxSpeedTest ? 100 : 97;
   const DataBytes opacity = {0, 5, 4, 0, 0};
   const DataBytes over = {2, 2, end, 0, 0};
   Reply(opacity);
@@ -193,15 +195,15 @@ TEST_P(TestStateTest, AReplyLaterThanTheReaskLeavesOneChainThatSeesTheEnd) {
   for (int tick = 0; tick < 10 && d.LinkState == GetParam(); ++tick) {
     EXPECT_LE(Tick().sent.size(), 1u) << "tick " << tick;
   }
-  EXPECT_EQ(d.LinkState, kLinkResultWait);
+  EXPECT_EQ(d.LinkState, LinkState::ResultWait);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tests, TestStateTest,
-                         ::testing::Values(kLinkMaxSpeedTest, kLinkFreeAccelTest));
+                         ::testing::Values(LinkState::MaxSpeedTest, LinkState::FreeAccelTest));
 
-TEST_F(PollCycleTest, HigherProgressBeginsATraceBeforeItIsStoredAndOnlyOnce) {
+TEST_F(PollCycleTest, HigherProgressBeginsATraceNamedByTheProgressBeforeItOnlyOnce) {
   StartPolling();
-  d.LinkState = kLinkFreeAccelTest;
+  d.LinkState = LinkState::FreeAccelTest;
   for (uint8_t progress : {0x10, 0x20, 0x20}) {
     Reply({2, 2, progress, 0, 0});
     Tick();
@@ -213,12 +215,12 @@ TEST_F(PollCycleTest, HigherProgressBeginsATraceBeforeItIsStoredAndOnlyOnce) {
 
 struct EndCase {
   const char* name;
-  int32_t linkState;
+  LinkState linkState;
   uint8_t progress;
   bool armedBefore;
-  int32_t linkStateAfter;
+  LinkState linkStateAfter;
   bool armedAfter;
-  int32_t resultKind;
+  ResultKind resultKind;
   Codes sent;
 };
 
@@ -238,52 +240,52 @@ TEST_P(TestEndTest, StatusReplyEndsTheTestOnlyAtItsThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, TestEndTest,
                          ::testing::Values(EndCase{"MaxSpeedGoesOnAt99",
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    99,
                                                    false,
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    true,
-                                                   kResultNone,
+                                                   ResultKind::None,
                                                    {command::kOpacity}},
                                            EndCase{"MaxSpeedEndsAt100",
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    100,
                                                    true,
-                                                   kLinkResultWait,
+                                                   LinkState::ResultWait,
                                                    false,
-                                                   kResultMaxSpeed,
+                                                   ResultKind::MaxSpeed,
                                                    {}},
                                            EndCase{"FreeAccelGoesOnAt96",
-                                                   kLinkFreeAccelTest,
+                                                   LinkState::FreeAccelTest,
                                                    96,
                                                    false,
-                                                   kLinkFreeAccelTest,
+                                                   LinkState::FreeAccelTest,
                                                    true,
-                                                   kResultNone,
+                                                   ResultKind::None,
                                                    {command::kOpacity}},
                                            EndCase{"FreeAccelEndsAt97",
-                                                   kLinkFreeAccelTest,
+                                                   LinkState::FreeAccelTest,
                                                    97,
                                                    true,
-                                                   kLinkResultWait,
+                                                   LinkState::ResultWait,
                                                    false,
-                                                   kResultFreeAccel,
+                                                   ResultKind::FreeAccel,
                                                    {}},
                                            EndCase{"ProgressZeroKeepsTraceArmed",
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    0,
                                                    true,
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    true,
-                                                   kResultNone,
+                                                   ResultKind::None,
                                                    {command::kOpacity}},
                                            EndCase{"ProgressZeroKeepsTraceDisarmed",
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    0,
                                                    false,
-                                                   kLinkMaxSpeedTest,
+                                                   LinkState::MaxSpeedTest,
                                                    false,
-                                                   kResultNone,
+                                                   ResultKind::None,
                                                    {command::kOpacity}}),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
                            return info.param.name;
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TestEndTest,
 
 struct ResultCase {
   const char* name;
-  int32_t linkState;  // the test that ends
+  LinkState linkState;  // the test that ends
   uint8_t endProgress;
   int request;
   DataBytes reply;
@@ -319,21 +321,21 @@ TEST_P(ResultFetchTest, LongFormIsRequestedFiveTicksAfterTheEndAndFillsOnlyItsOw
   EXPECT_EQ(sent, (std::vector<Codes>{{}, {}, {}, {}, {c.request}, {c.request}}));
   Reply(c.reply);
   const TickRecord fetched = Tick();
-  EXPECT_EQ(fetched.calls, Calls{c.shown});
+  EXPECT_EQ(fetched.events, EventTexts{c.shown});
   EXPECT_EQ(d.*c.result, c.expectedResult);
   EXPECT_EQ(d.*c.verdict, c.expectedVerdict);
   EXPECT_EQ(d.*c.otherResult, 77);
   EXPECT_EQ(d.*c.otherVerdict, 1);
   EXPECT_EQ(fetched.sent, Codes{command::kStatus});  // polling again from step 0
-  EXPECT_EQ(d.LinkState, kLinkPolling);
-  EXPECT_EQ(d.ResultKind, kResultNone);
+  EXPECT_EQ(d.LinkState, LinkState::Polling);
+  EXPECT_EQ(d.ResultKind, ResultKind::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(LongForm, ResultFetchTest,
                          ::testing::Values(
                              // verdict from b2, result as three digits from b3
                              ResultCase{"MaxSpeed",
-                                        kLinkMaxSpeedTest,
+                                        LinkState::MaxSpeedTest,
                                         100,
                                         command::kMaxSpeedResult,
                                         {0, 1, 0xB, 0xC, 0},
@@ -345,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(LongForm, ResultFetchTest,
                                         0xCB,
                                         1},
                              ResultCase{"FreeAccel",
-                                        kLinkFreeAccelTest,
+                                        LinkState::FreeAccelTest,
                                         97,
                                         command::kFreeAccelResult,
                                         {2, 2, 3, 2, 1},
@@ -362,13 +364,13 @@ INSTANTIATE_TEST_SUITE_P(LongForm, ResultFetchTest,
 
 TEST_F(PollCycleTest, ARefusedVerdictFormSwitchesToTheShortFormForTheRestOfTheRun) {
   StartPolling();
-  d.LinkState = kLinkResultFetch;
-  d.ResultKind = kResultMaxSpeed;
+  d.LinkState = LinkState::ResultFetch;
+  d.ResultKind = ResultKind::MaxSpeed;
   Reply({3, 9, 9, 9, 9});
   const TickRecord refused = Tick();
-  EXPECT_TRUE(refused.calls.empty());
+  EXPECT_TRUE(refused.events.empty());
   EXPECT_TRUE(d.ShortResultFormat);
-  EXPECT_EQ(d.LinkState, kLinkResultFetch);
+  EXPECT_EQ(d.LinkState, LinkState::ResultFetch);
   EXPECT_EQ(d.MaxSpeedResult, 0);
   EXPECT_EQ(refused.sent, Codes{command::kMaxSpeedResultShort});
   Reply({5, 4, 3, 2, 9});  // b1 no longer matters, the verdict is taken as 0
@@ -376,18 +378,18 @@ TEST_F(PollCycleTest, ARefusedVerdictFormSwitchesToTheShortFormForTheRestOfTheRu
   EXPECT_EQ(d.MaxSpeedResult, 4 + 16 * 3 + 256 * 2);
   EXPECT_EQ(d.MaxSpeedVerdict, 0);
   // A later free-acceleration test asks for its short form straight away.
-  d.LinkState = kLinkResultWait;
+  d.LinkState = LinkState::ResultWait;
   d.PollStep = 5;
-  d.ResultKind = kResultFreeAccel;
+  d.ResultKind = ResultKind::FreeAccel;
   EXPECT_EQ(Tick().sent, Codes{command::kFreeAccelResultShort});
 }
 
 struct ActionCase {
   const char* name;
-  int32_t action;
+  PendingAction action;
   int startCode;
   Codes secondCycleStep1;  // sent on the status reply that follows
-  int32_t linkStateAfter;
+  LinkState linkStateAfter;
 };
 
 class PendingActionTest : public DialogueFixture,
@@ -403,7 +405,7 @@ TEST_P(PendingActionTest, ActionGoesOutAtStepNineAndATestStartsOnTheNextStatusRe
   EXPECT_EQ(Tick().sent, Codes{command::kStatus});
   EXPECT_EQ(Tick().sent, c.secondCycleStep1);
   EXPECT_EQ(d.LinkState, c.linkStateAfter);
-  EXPECT_EQ(d.PendingAction, kActionNone);
+  EXPECT_EQ(d.PendingAction, PendingAction::None);
   EXPECT_FALSE(d.TestStartPending);
   for (int i = 0; i < 20; ++i) {
     const Codes sent = Tick().sent;
@@ -413,20 +415,20 @@ TEST_P(PendingActionTest, ActionGoesOutAtStepNineAndATestStartsOnTheNextStatusRe
 
 INSTANTIATE_TEST_SUITE_P(Actions, PendingActionTest,
                          ::testing::Values(ActionCase{"ZeroSetting",
-                                                      kActionZeroSetting,
+                                                      PendingAction::ZeroSetting,
                                                       command::kZeroSetting,
                                                       {command::kOpacity},
-                                                      kLinkPolling},
+                                                      LinkState::Polling},
                                            ActionCase{"FreeAccelTest",
-                                                      kActionFreeAccelTest,
+                                                      PendingAction::FreeAccelTest,
                                                       command::kStartFreeAccelTest,
                                                       {command::kStatus},
-                                                      kLinkFreeAccelTest},
+                                                      LinkState::FreeAccelTest},
                                            ActionCase{"MaxSpeedTest",
-                                                      kActionMaxSpeedTest,
+                                                      PendingAction::MaxSpeedTest,
                                                       command::kStartMaxSpeedTest,
                                                       {command::kStatus},
-                                                      kLinkMaxSpeedTest}),
+                                                      LinkState::MaxSpeedTest}),
                          [](const ::testing::TestParamInfo<ActionCase>& info) {
                            return info.param.name;
                          });
@@ -436,7 +438,7 @@ TEST_F(PollCycleTest, EveryRefusedByteIsReportedAndTheParserCarriesOn) {
   d.PollStep = 1;
   port.Deliver(std::vector<uint8_t>(300, 0x00));  // noise: the ring keeps 255 of it
   const TickRecord overflow = Tick();
-  EXPECT_EQ(overflow.calls, Calls(45, "message Буфер переполнен"));
+  EXPECT_EQ(overflow.events, EventTexts(45, "receive overflow"));
   Reply({0, 3, 2, 1, 0});
   EXPECT_EQ(Tick().sent, Codes{command::kEngineSpeed});
   EXPECT_EQ(d.OpacityTenths, 0x123);
@@ -446,15 +448,15 @@ TEST_F(PollCycleTest, AnErrorInsideATickEndsOnlyThatTick) {
   StartPolling();
   d.PollStep = 7;
   bool failOnce = true;
-  host.onCall = [&failOnce](const std::string& call) {
-    if (call == "live display" && failOnce) {
+  events.onEvent = [&failOnce](const std::string& event) {
+    if (event == "live display" && failOnce) {
       failOnce = false;
       throw std::runtime_error("display failed");
     }
   };
   Tick();
   EXPECT_EQ(d.PollStep, 7);  // cut short before the step advanced
-  EXPECT_EQ(Tick().calls, Calls{"live display"});
+  EXPECT_EQ(Tick().events, EventTexts{"live display"});
   EXPECT_EQ(d.PollStep, 8);
 }
 

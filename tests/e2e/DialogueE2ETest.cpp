@@ -1,6 +1,6 @@
 // The dialogue end to end: real Qt timers, the real serial port and the simulator
 // behind a pseudo-terminal. Asserts on the commands the simulator received, in
-// order, and on what the host was asked to show.
+// order, and on the events the display was given.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kTestLimit = 15s;
-const char* const kLinkLost = "link lost СВЯЗЬ ПРЕРВАНА.";
+const char* const kLinkLost = "link lost";
 
 // Long enough for a dozen live cycles; KESTROVA_E2E_LIVE_SECONDS sets it (the
 // minute-long run is registered with ctest under the configuration Long).
@@ -49,7 +49,7 @@ TEST(DialogueE2E, LivePollingDisplaysEveryReadingTheSimulatorSends) {
   LiveSession s;
   ASSERT_TRUE(s.sim.Ready());
   ASSERT_TRUE(s.ConnectAndIdentify());
-  EXPECT_TRUE(s.Shown("port line Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2"));
+  EXPECT_TRUE(s.Shown("identified on COM1: 2 15 18"));
   RunEventLoopFor(LivePollingSpan());
   s.Finish();
 
@@ -71,7 +71,7 @@ TEST(DialogueE2E, LivePollingDisplaysEveryReadingTheSimulatorSends) {
   // came late (the line's timing) and the program took it as the rules say.
   const std::vector<Cycle> cycles = LiveCycles(Exchanges(simLog));
   const std::vector<std::vector<PortTick>> programCycles = ProgramCycles(s.port.ticks);
-  const std::vector<DialogueState>& shown = s.host.liveDisplays;
+  const std::vector<DialogueState>& shown = s.events.liveDisplays;
   ASSERT_GE(cycles.size(), 2 * static_cast<size_t>(LivePollingSpan().count()));
   ASSERT_EQ(programCycles.size(), cycles.size());
   ASSERT_GE(shown.size() + 1, cycles.size());  // the last may have been cut short
@@ -93,7 +93,7 @@ TEST(DialogueE2E, FreeAccelerationTestRunsToItsResult) {
   ASSERT_TRUE(s.sim.Ready());
   ASSERT_TRUE(s.ConnectAndIdentify());
   ASSERT_TRUE(RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentMode == 1; }, 2s));
-  s.engine.dialogue.PendingAction = kActionFreeAccelTest;  // as the operator's "СВ.УСК."
+  s.engine.dialogue.PendingAction = PendingAction::FreeAccelTest;  // as the operator's "СВ.УСК."
   ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("free-accel result"); }, kTestLimit));
   RunEventLoopFor(500ms);
   s.Finish();
@@ -129,7 +129,7 @@ TEST_P(MaxSpeedE2E, MaximumSpeedTestRunsToItsResult) {
   ASSERT_TRUE(s.sim.Ready());
   ASSERT_TRUE(s.ConnectAndIdentify());
   ASSERT_TRUE(RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentMode == 1; }, 2s));
-  s.engine.dialogue.PendingAction = kActionMaxSpeedTest;  // as the operator's "МАХ.ОБ."
+  s.engine.dialogue.PendingAction = PendingAction::MaxSpeedTest;  // as the operator's "МАХ.ОБ."
   ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("max-speed result"); }, kTestLimit));
   RunEventLoopFor(500ms);
   s.Finish();
@@ -160,9 +160,9 @@ TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {
   const size_t sentAtLoss = SentCodes(s.log).size();
   RunEventLoopFor(10 * kPollPeriod);
   EXPECT_EQ(SentCodes(s.log).size(), sentAtLoss);  // the poll timer has stopped
-  EXPECT_FALSE(s.host.pollTimerRunning);
+  EXPECT_FALSE(s.clock.pollTimerRunning);
   EXPECT_TRUE(s.engine.connection.State().LinkLost);
-  EXPECT_EQ(s.engine.dialogue.LinkState, kLinkPolling);  // frozen until the next "Связь"
+  EXPECT_EQ(s.engine.dialogue.LinkState, LinkState::Polling);  // frozen until the next "Связь"
   s.Finish();
 
   const std::vector<SimLogLine> simLog = s.sim.ReadLog();

@@ -22,24 +22,24 @@ LiveSession::LiveSession(const QStringList& simSwitches)
     : sim(folder.filePath(QStringLiteral("COM1")), folder.filePath(QStringLiteral("sim.log")),
           simSwitches),
       serial(MakeSystemPortDevice(WithSeparator(folder))) {
-  clock.start();
-  log.clock = [this] { return clock.elapsed(); };
+  sinceStart.start();
+  log.clock = [this] { return sinceStart.elapsed(); };
   for (int port = 2; port <= kLastPort; ++port) {
     std::filesystem::create_symlink("/nonexistent/kestrova-port",
                                     WithSeparator(folder) + "COM" + std::to_string(port));
   }
-  host.Watch(engine.dialogue);
-  host.UseTimers(timers);
+  events.Watch(engine.dialogue);
+  timers.Drive(engine);
 }
 
 LiveSession::~LiveSession() {
-  host.onCall = nullptr;
+  events.onEvent = nullptr;
   engine.connection.CloseOnExit();
 }
 
 bool LiveSession::ConnectAndIdentify() {
   engine.connection.Connect();
-  return RunEventLoopUntil([this] { return engine.dialogue.LinkState == kLinkPolling; },
+  return RunEventLoopUntil([this] { return engine.dialogue.LinkState == LinkState::Polling; },
                            kIdentifyLimit);
 }
 

@@ -10,18 +10,20 @@
 #include <memory>
 #include <string>
 
-#include "timers/DialogueTimers.h"
 #include "dialogue/Engine.h"
-#include "support/EventLog.h"
-#include "support/QtTimedHost.h"
 #include "e2e/RecordingPort.h"
-#include "link/Serial.h"
 #include "e2e/SimProcess.h"
+#include "link/Serial.h"
+#include "support/EventLog.h"
+#include "support/RecordingClock.h"
+#include "support/RecordingEvents.h"
+#include "timers/DialogueTimers.h"
 
 namespace kestrova::test {
 
 // The members are built in this order: the simulator must have made its link
-// before the port can be opened, and the engine needs the port and the host.
+// before the port can be opened, and the engine needs the port, the clock
+// over the program's timers and the recorded events.
 struct LiveSession {
   // simSwitches go to kestrova-sim. COM2 to COM8 are links to nowhere, so a
   // scan never reaches a real port of the machine.
@@ -36,15 +38,16 @@ struct LiveSession {
   void Finish();
   bool Shown(const std::string& event) const;
 
-  QElapsedTimer clock;
+  QElapsedTimer sinceStart;
   QTemporaryDir folder;
   SimProcess sim;
   TSerial serial;
   EventLog log;
   RecordingPort port{serial, log};
-  QtTimedHost host{log};
-  Engine engine{port, host};
-  DialogueTimers timers{engine};
+  DialogueTimers timers;
+  RecordingClock clock{log, &timers};
+  RecordingEvents events{log};
+  Engine engine{port, clock, events};
 };
 
 }  // namespace kestrova::test

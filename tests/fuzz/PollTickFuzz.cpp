@@ -53,44 +53,57 @@ class FuzzPort : public InstrumentPort {
   std::deque<uint8_t> line_;
 };
 
-// Displays nothing; keeps the timers' state so that a delayed open fires only
-// after the scan asked for one, as TimerZad does.
-class QuietHost : public Host {
+// Keeps the timers' state so that a delayed open fires only after the scan
+// asked for one, as TimerZad does; the ticks are the input's.
+class DelayTrackingClock : public DialogueClock {
  public:
   void StartPollTimer() override {}
   void StopPollTimer() override {}
   void StartDelayTimer() override { delayTimerRunning = true; }
   void StopDelayTimer() override { delayTimerRunning = false; }
-  void ShowMessage(const std::string&) override {}
-  void ShowPortLine(const std::string&) override {}
-  void ShowLinkLost(const std::string&) override {}
-  void ClearLinkLost() override {}
-  void ShowGauge(int value) override { FUZZ_CHECK(value >= 0 && value <= 100); }
-  void UpdateLiveDisplay() override {}
-  void AddMaxSpeedTracePoint() override {}
-  void AddFreeAccelTracePoint() override {}
-  void BeginMeasurementTrace() override {}
-  void ShowMaxSpeedResult() override {}
-  void ShowFreeAccelResult() override {}
 
   bool delayTimerRunning = false;
 };
 
-constexpr std::array<int32_t, 6> kStartStates = {kLinkIdle,         kLinkPolling,
-                                                 kLinkMaxSpeedTest, kLinkFreeAccelTest,
-                                                 kLinkResultFetch,  kLinkResultWait};
+// Displays nothing, but checks what the events carry.
+class CheckedEvents : public DialogueEvents {
+ public:
+  void PortOpened(int32_t portNumber) override { CheckPort(portNumber); }
+  void PortNotOpened(int32_t portNumber) override { CheckPort(portNumber); }
+  void InstrumentIdentified(int32_t portNumber, uint8_t, uint8_t, uint8_t) override {
+    CheckPort(portNumber);
+  }
+  void InstrumentNotFound() override {}
+  void LinkLost() override {}
+  void LinkLossCleared() override {}
+  void ConnectProgress(int32_t percent) override { FUZZ_CHECK(percent >= 0 && percent <= 100); }
+  void ReceiveOverflow() override {}
+  void ReadingsUpdated() override {}
+  void MaxSpeedTracePoint() override {}
+  void FreeAccelTracePoint() override {}
+  void MeasurementTraceBegins(int32_t) override {}
+  void MaxSpeedResultArrived() override {}
+  void FreeAccelResultArrived() override {}
+
+ private:
+  static void CheckPort(int32_t portNumber) { FUZZ_CHECK(portNumber >= 1 && portNumber <= 8); }
+};
+
+constexpr std::array<LinkState, 6> kStartStates = {
+    LinkState::Idle,          LinkState::Polling,     LinkState::MaxSpeedTest,
+    LinkState::FreeAccelTest, LinkState::ResultFetch, LinkState::ResultWait};
 
 // The largest PollStep each state reaches; states 0 and 1 keep whatever
 // PollStep they were entered with.
-int32_t LastPollStep(int32_t linkState) {
+int32_t LastPollStep(LinkState linkState) {
   switch (linkState) {
-    case kLinkPolling:
+    case LinkState::Polling:
       return 9;
-    case kLinkMaxSpeedTest:
-    case kLinkFreeAccelTest:
-    case kLinkResultFetch:
+    case LinkState::MaxSpeedTest:
+    case LinkState::FreeAccelTest:
+    case LinkState::ResultFetch:
       return 1;
-    case kLinkResultWait:
+    case LinkState::ResultWait:
       return 5;
     default:
       return 9;
@@ -101,8 +114,8 @@ int32_t LastPollStep(int32_t linkState) {
 void SetStartState(DialogueState& d, FuzzBytes& input) {
   d.LinkState = kStartStates[input.Byte() % kStartStates.size()];
   d.PollStep = input.Byte() % (LastPollStep(d.LinkState) + 1);
-  d.PendingAction = input.Byte() % 4;
-  d.ResultKind = input.Byte() % 3;
+  d.PendingAction = static_cast<PendingAction>(input.Byte() % 4);
+  d.ResultKind = static_cast<ResultKind>(input.Byte() % 3);
   const uint8_t flags = input.Byte();
   d.TestStartPending = (flags & 1) != 0;
   d.ShortResultFormat = (flags & 2) != 0;
@@ -128,19 +141,21 @@ std::vector<uint8_t> ValidFrame(FuzzBytes& input) {
 void CheckInvariants(const Engine& engine) {
   const DialogueState& d = engine.dialogue;
   const ConnectionState& c = engine.connection.State();
-  const bool knownState = d.LinkState == kLinkIdle || d.LinkState == kLinkIdentifying ||
-                          d.LinkState == kLinkPolling || d.LinkState == kLinkMaxSpeedTest ||
-                          d.LinkState == kLinkFreeAccelTest || d.LinkState == kLinkResultFetch ||
-                          d.LinkState == kLinkResultWait;
+  const bool knownState =
+      d.LinkState == LinkState::Idle || d.LinkState == LinkState::Identifying ||
+      d.LinkState == LinkState::Polling || d.LinkState == LinkState::MaxSpeedTest ||
+      d.LinkState == LinkState::FreeAccelTest || d.LinkState == LinkState::ResultFetch ||
+      d.LinkState == LinkState::ResultWait;
   FUZZ_CHECK(knownState);
-  if (d.LinkState != kLinkIdle && d.LinkState != kLinkIdentifying) {
+  if (d.LinkState != LinkState::Idle && d.LinkState != LinkState::Identifying) {
     FUZZ_CHECK(d.PollStep >= 0 && d.PollStep <= LastPollStep(d.LinkState));
   }
-  FUZZ_CHECK(d.PendingAction >= kActionNone && d.PendingAction <= kActionMaxSpeedTest);
-  FUZZ_CHECK(d.ResultKind >= kResultNone && d.ResultKind <= kResultFreeAccel);
+  FUZZ_CHECK(d.PendingAction >= PendingAction::None &&
+             d.PendingAction <= PendingAction::MaxSpeedTest);
+  FUZZ_CHECK(d.ResultKind >= ResultKind::None && d.ResultKind <= ResultKind::FreeAccel);
   FUZZ_CHECK(d.EmptyTickCount >= 0);
   // Identifying and connecting begin and end together.
-  FUZZ_CHECK((d.LinkState == kLinkIdentifying) == c.Connecting);
+  FUZZ_CHECK((d.LinkState == LinkState::Identifying) == c.Connecting);
   FUZZ_CHECK(c.ConnectGauge >= 0 && c.ConnectGauge <= 100);
   FUZZ_CHECK(c.Connecting || c.ConnectGauge == 0);
   FUZZ_CHECK(c.ScanPort >= 0 && c.ScanPort <= 8);
@@ -164,8 +179,9 @@ enum Step : uint8_t {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes input(data, size);
   FuzzPort port(input);
-  QuietHost host;
-  Engine engine(port, host);
+  DelayTrackingClock clock;
+  CheckedEvents events;
+  Engine engine(port, clock, events);
   SetStartState(engine.dialogue, input);
   CheckInvariants(engine);
 
@@ -186,10 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.connection.Connect();
         break;
       case kDelayedOpen:
-        if (host.delayTimerRunning) engine.connection.TimerZadTimer();
+        if (clock.delayTimerRunning) engine.connection.TimerZadTimer();
         break;
       case kOperatorAction:
-        engine.dialogue.PendingAction = input.Byte() % 4;
+        engine.dialogue.PendingAction = static_cast<PendingAction>(input.Byte() % 4);
         break;
     }
     CheckInvariants(engine);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
+#include "dialogue/ReplyCodes.h"
 #include "support/RunEventLoop.h"
 
 namespace kestrova::test {
@@ -25,14 +26,14 @@ constexpr int kMostScansPerReconnect = 3;
 // A bound on the whole run, far above what the episodes take.
 constexpr int64_t kSlowestFramesPerSecond = 5;
 constexpr auto kSlowestReconnect = 15s;
-constexpr uint8_t kInstrumentReady = 1;
 
 const QStringList kFaults = {"--noise-rate", "0.05", "--corrupt-rate", "0.02",
                              "--split-rate", "0.05", "--split-gap-ms", "15",
                              "--late-rate",  "0.02"};
 // Short tests, so that each episode passes through every dialogue state.
 const QStringList kShortTests = {"--free-accel-ms", "1400", "--max-speed-ms", "1000"};
-const char* const kIdentification = "Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2";
+// What the simulator says of itself, on the one port it is linked as.
+constexpr Identification kIdentification{1, 2, 15, 0x12};
 
 QStringList SimSwitches(uint32_t seed) {
   return kFaults + kShortTests + QStringList{"--seed", QString::number(seed)};
@@ -56,10 +57,10 @@ SoakRun::SoakRun(const SoakTargets& targets, uint32_t seed)
                                     FolderWithSeparator(folder_) + "COM" + std::to_string(port));
   }
   port_.Watch(engine_.dialogue);
-  host_.UseTimers(timers_);
-  host_.expectedIdentification = kIdentification;
-  host_.onLiveDisplay = [this] {
-    if (!silenceWanted_ || engine_.dialogue.LinkState != kLinkPolling) return;
+  timers_.Drive(engine_);
+  display_.expectedIdentification = kIdentification;
+  display_.onLiveDisplay = [this] {
+    if (!silenceWanted_ || engine_.dialogue.LinkState != LinkState::Polling) return;
     // Poll step 7: the chamber temperature, the last reply of the cycle, has
     // been handled, and the next request goes out two ticks from now.
     sim_.Control("silence");
@@ -68,7 +69,7 @@ SoakRun::SoakRun(const SoakTargets& targets, uint32_t seed)
 }
 
 SoakRun::~SoakRun() {
-  host_.onLiveDisplay = nullptr;
+  display_.onLiveDisplay = nullptr;
   engine_.connection.CloseOnExit();
 }
 
@@ -84,11 +85,12 @@ SoakFigures SoakRun::Run() {
                      targets_.reconnects * kSlowestReconnect;
   if (!sim_.Ready()) NoteTrouble("the simulator did not start");
   bool dialogueSound = figures_.trouble.empty() && Identify();
-  int32_t nextTest = kActionFreeAccelTest;
+  PendingAction nextTest = PendingAction::FreeAccelTest;
   while (dialogueSound && !TargetsReached() && std::chrono::milliseconds(clock.elapsed()) < limit) {
     RunEventLoopFor(kLivePhase);
     RunTest(nextTest);
-    nextTest = nextTest == kActionFreeAccelTest ? kActionMaxSpeedTest : kActionFreeAccelTest;
+    nextTest = nextTest == PendingAction::FreeAccelTest ? PendingAction::MaxSpeedTest
+                                                        : PendingAction::FreeAccelTest;
     RunEventLoopFor(kLiveAfterTest);
     dialogueSound = LoseTheLink();
     sim_.Control("resume");
@@ -114,10 +116,10 @@ SoakFigures SoakRun::Run() {
   figures_.framesAccepted = static_cast<int64_t>(frames_.Accepted().size());
   figures_.faults = sent.faults;
   figures_.mismatches = Compare(frames_.Accepted(), readings_.Accepted(), sent);
-  figures_.wrongIdentifications = host_.wrongIdentifications;
-  figures_.resultsShown = host_.resultsShown;
-  figures_.overflowMessages = host_.overflowMessages;
-  figures_.otherMessages = host_.otherMessages;
+  figures_.wrongIdentifications = display_.wrongIdentifications;
+  figures_.resultsShown = display_.resultsShown;
+  figures_.overflowMessages = display_.overflowMessages;
+  figures_.notFoundMessages = display_.notFoundMessages;
   return figures_;
 }
 
@@ -130,9 +132,9 @@ bool SoakRun::Identify() {
     engine_.connection.Connect();
     const DialogueState& d = engine_.dialogue;
     RunEventLoopUntil(
-        [&] { return d.LinkState == kLinkPolling || !engine_.connection.State().Connecting; },
+        [&] { return d.LinkState == LinkState::Polling || !engine_.connection.State().Connecting; },
         kScanLimit);
-    if (d.LinkState == kLinkPolling) return true;
+    if (d.LinkState == LinkState::Polling) return true;
     // Both identification requests on COM1 went unanswered or came back
     // corrupted; the operator presses "Связь" again.
     ++figures_.scansGivenUp;
@@ -141,18 +143,18 @@ bool SoakRun::Identify() {
   return false;
 }
 
-void SoakRun::RunTest(int32_t action) {
+void SoakRun::RunTest(PendingAction action) {
   const DialogueState& d = engine_.dialogue;
   const bool ready = RunEventLoopUntil(
-      [&] { return d.LinkState == kLinkPolling && d.InstrumentMode == kInstrumentReady; },
+      [&] { return d.LinkState == LinkState::Polling && d.InstrumentMode == reply::kModeReady; },
       kReadyLimit);
   if (!ready) return;
-  const int64_t resultsBefore = host_.resultsShown;
+  const int64_t resultsBefore = display_.resultsShown;
   engine_.dialogue.PendingAction = action;
   ++figures_.testsStarted;
-  if (!RunEventLoopUntil([&] { return host_.resultsShown > resultsBefore; }, kTestLimit)) {
+  if (!RunEventLoopUntil([&] { return display_.resultsShown > resultsBefore; }, kTestLimit)) {
     NoteTrouble("test " + std::to_string(figures_.testsStarted) + " gave no result, link state " +
-                std::to_string(d.LinkState));
+                std::to_string(static_cast<int32_t>(d.LinkState)));
   }
 }
 
@@ -163,7 +165,7 @@ bool SoakRun::LoseTheLink() {
   silenceWanted_ = false;
   if (!lost) {
     NoteTrouble("a silence brought no link loss, link state " +
-                std::to_string(engine_.dialogue.LinkState));
+                std::to_string(static_cast<int32_t>(engine_.dialogue.LinkState)));
   }
   return lost;
 }

@@ -8,16 +8,16 @@
 #include <map>
 #include <string>
 
-#include "timers/DialogueTimers.h"
 #include "dialogue/Engine.h"
+#include "e2e/SimProcess.h"
+#include "link/Serial.h"
 #include "soak/FrameWatch.h"
 #include "soak/Memory.h"
 #include "soak/ReadingsWatch.h"
 #include "soak/SentFrames.h"
-#include "link/Serial.h"
-#include "e2e/SimProcess.h"
-#include "soak/SoakHost.h"
+#include "soak/SoakDisplay.h"
 #include "soak/WatchedPort.h"
+#include "timers/DialogueTimers.h"
 
 namespace kestrova::test {
 
@@ -41,7 +41,7 @@ struct SoakFigures {
   int64_t testsStarted = 0;
   int64_t resultsShown = 0;
   int64_t overflowMessages = 0;
-  int64_t otherMessages = 0;
+  int64_t notFoundMessages = 0;
   MemoryUse afterFirstReconnect;
   MemoryUse atEnd;
 };
@@ -59,7 +59,7 @@ class SoakRun {
   // "Связь", again after a fruitless scan, until the instrument is identified.
   bool Identify();
   // A free-acceleration or maximum-speed test, queued as the operator does.
-  void RunTest(int32_t action);
+  void RunTest(PendingAction action);
   // The simulator falls silent at a quiet moment of the live cycle, when no
   // reply is on its way, and the program reports the link lost.
   bool LoseTheLink();
@@ -71,16 +71,16 @@ class SoakRun {
   bool silenceWanted_ = false;
 
   // Built in this order: the simulator makes its link before the port can
-  // open, and the engine needs the port and the host.
+  // open, and the engine needs the port, the timers and the display.
   QTemporaryDir folder_;
   SimProcess sim_;
   TSerial serial_;
   FrameWatch frames_;
   ReadingsWatch readings_;
   WatchedPort port_{serial_, frames_, readings_};
-  SoakHost host_;
-  Engine engine_{port_, host_};
-  DialogueTimers timers_{engine_};
+  DialogueTimers timers_;
+  SoakDisplay display_;
+  Engine engine_{port_, timers_, display_};
 };
 
 }  // namespace kestrova::test

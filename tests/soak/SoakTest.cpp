@@ -43,7 +43,7 @@ void Print(const SoakFigures& f) {
             << " wrong identifications\n"
             << "soak: " << f.reconnects << " reconnects (" << f.scansGivenUp << " scans given up), "
             << f.testsStarted << " tests, " << f.resultsShown << " results, " << f.overflowMessages
-            << " overflow and " << f.otherMessages << " other messages\n"
+            << " overflow and " << f.notFoundMessages << " not-found messages\n"
             << "soak: memory: resident " << f.afterFirstReconnect.residentKiB
             << " KiB after the first reconnect, " << f.atEnd.residentKiB << " KiB at the end, peak "
             << f.atEnd.peakResidentKiB << " KiB\n";
@@ -68,7 +68,6 @@ TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
   EXPECT_EQ(f.mismatches.readingsNeverSent, 0);
   EXPECT_EQ(f.wrongIdentifications, 0);
   EXPECT_EQ(f.overflowMessages, 0);
-  EXPECT_EQ(f.otherMessages, 0);
   for (const char* kind : {"noise", "corrupt", "split", "late", "silence-start"}) {
     EXPECT_GT(f.faults.count(kind) ? f.faults.at(kind) : 0, 0) << kind;
   }

@@ -4,15 +4,15 @@
 namespace kestrova::test {
 
 DialogueFixture::DialogueFixture() {
-  host.Watch(engine.dialogue);
-  host.Drive(engine);
+  events.Watch(engine.dialogue);
+  clock.Drive(engine);
 }
 
 void DialogueFixture::StartPolling() {
   port.presentPorts = {1};
   port.instrumentPort = 1;
   port.Open(1, 9600);
-  d.LinkState = kLinkPolling;
+  d.LinkState = LinkState::Polling;
   log.events.clear();
 }
 
@@ -26,7 +26,7 @@ TickRecord DialogueFixture::Tick() {
     if (what.compare(0, send.size(), send) == 0) {
       record.sent.push_back(std::stoi(what.substr(send.size())));
     } else {
-      record.calls.push_back(what);
+      record.events.push_back(what);
     }
   }
   return record;

@@ -1,5 +1,5 @@
-// The engine over a fake instrument and a virtual-clock host, with helpers to
-// run single ticks and read what each tick sent and showed.
+// The engine over a fake instrument, a virtual clock and recorded display
+// events, with helpers to run single ticks and read what each tick sent and showed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "dialogue/Engine.h"
+#include "support/DialoguePrinters.h"
 #include "support/EventLog.h"
 #include "support/FakeInstrument.h"
-#include "support/VirtualClockHost.h"
+#include "support/RecordingEvents.h"
+#include "support/VirtualClock.h"
 
 namespace kestrova::test {
 
 // What one tick did: the command codes it sent and the other events, in order.
 struct TickRecord {
   std::vector<int> sent;
-  std::vector<std::string> calls;
+  std::vector<std::string> events;
 };
 
 class DialogueFixture : public ::testing::Test {
@@ -33,8 +35,9 @@ class DialogueFixture : public ::testing::Test {
 
   EventLog log;
   FakeInstrument port{log};
-  VirtualClockHost host{log};
-  Engine engine{port, host};
+  VirtualClock clock{log};
+  RecordingEvents events{log};
+  Engine engine{port, clock, events};
   DialogueState& d = engine.dialogue;
 };
 

@@ -1,5 +1,5 @@
-// One ordered, time-stamped record of what the engine did to the port and the
-// host, shared by the fake instrument and the recording host of the tests.
+// One ordered, time-stamped record of what the engine did to the port, the
+// clock and the display, shared by the fake instrument and the recorders.
 #pragma once
 
 #include <cstdint>

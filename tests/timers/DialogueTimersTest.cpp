@@ -6,8 +6,10 @@
 #include <chrono>
 
 #include "support/FakeInstrument.h"
-#include "support/QtTimedHost.h"
+#include "support/RecordingClock.h"
+#include "support/RecordingEvents.h"
 #include "support/RunEventLoop.h"
+#include "timers/DialogueTimers.h"
 
 namespace kestrova::test {
 namespace {
@@ -19,35 +21,36 @@ class DialogueTimersTest : public ::testing::Test {
   DialogueTimersTest() {
     clock_.start();
     log.clock = [this] { return clock_.elapsed(); };
-    host.Watch(engine.dialogue);
-    host.UseTimers(timers);
+    events.Watch(engine.dialogue);
+    timers.Drive(engine);
   }
   ~DialogueTimersTest() override {
-    host.onCall = nullptr;
+    events.onEvent = nullptr;
     engine.connection.CloseOnExit();
   }
 
   QElapsedTimer clock_;
   EventLog log;
   FakeInstrument port{log};
-  QtTimedHost host{log};
-  Engine engine{port, host};
-  DialogueTimers timers{engine};
+  DialogueTimers timers;
+  RecordingClock clock{log, &timers};
+  RecordingEvents events{log};
+  Engine engine{port, clock, events};
 };
 
 TEST_F(DialogueTimersTest, NoTickRunsWhileATicksMessageBoxIsOpen) {
   port.presentPorts = {1};
   port.Open(1, 9600);
-  engine.dialogue.LinkState = kLinkPolling;
+  engine.dialogue.LinkState = LinkState::Polling;
   port.Deliver(std::vector<uint8_t>(256, 0x00));  // one byte more than the ring holds
   int ticksDuringMessage = -1;
-  host.onCall = [&](const std::string& call) {
-    if (call != "message Буфер переполнен") return;
+  events.onEvent = [&](const std::string& event) {
+    if (event != "receive overflow") return;
     const int before = port.bytesWaitingCalls;
     RunEventLoopFor(8 * kPollPeriod);  // a modal message box's own event loop
     ticksDuringMessage = port.bytesWaitingCalls - before;
   };
-  host.StartPollTimer();
+  clock.StartPollTimer();
   ASSERT_TRUE(RunEventLoopUntil([&] { return port.bytesWaitingCalls >= 5; }, 3s));
   EXPECT_EQ(ticksDuringMessage, 0);
 }
@@ -58,8 +61,8 @@ TEST_F(DialogueTimersTest, ADelayedOpenDueDuringATicksMessageRunsRightAfterTheTi
   port.presentPorts = {1};
   int64_t messageClosedAt = -1;
   size_t eventsBeforeClose = 0;
-  host.onCall = [&](const std::string& call) {
-    if (call.rfind("message ", 0) != 0) return;
+  events.onEvent = [&](const std::string& event) {
+    if (event != "instrument not found") return;
     RunEventLoopFor(kDelayedOpenDelay + 300ms);  // open past the delayed open's moment
     messageClosedAt = log.Now();
     eventsBeforeClose = log.events.size();
@@ -72,14 +75,13 @@ TEST_F(DialogueTimersTest, ADelayedOpenDueDuringATicksMessageRunsRightAfterTheTi
       },
       10s));
   // Nothing happened while the message was open; then COM2 was tried.
-  const Event& messageEvent = log.events[eventsBeforeClose - 1];
-  EXPECT_EQ(messageEvent.what.rfind("message ", 0), 0u);
+  EXPECT_EQ(log.events[eventsBeforeClose - 1].what, "instrument not found");
   std::vector<std::string> afterMessage;
   for (size_t i = eventsBeforeClose; i < log.events.size(); ++i) {
     afterMessage.push_back(log.events[i].what);
   }
   EXPECT_EQ(afterMessage, (std::vector<std::string>{"stop TimerZad", "open COM2 failed",
-                                                    "port line Не подключен", "start Timer2"}));
+                                                    "port COM2 not opened", "start Timer2"}));
   EXPECT_GE(log.events[eventsBeforeClose].ms, messageClosedAt);
 }
 

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "dialogue/Engine.h"
-#include "support/EventLog.h"
 #include "link/Serial.h"
-#include "win/WallClockHost.h"
+#include "support/DialoguePrinters.h"
+#include "support/EventLog.h"
+#include "support/RecordingEvents.h"
+#include "win/WallClock.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
 using test::EventLog;
-using test::WallClockHost;
+using test::RecordingEvents;
+using test::WallClock;
 
 // What the simulator is started with (see CMakeLists.txt).
 constexpr int32_t kOpacityTenths = 123;
@@ -48,39 +51,40 @@ size_t Count(const std::vector<std::string>& texts, const std::string& what) {
 
 TEST(DialogueOverWindowsPort, IdentifiesPollsAndRunsAFreeAccelerationTestToItsResult) {
   EventLog log;
-  WallClockHost host(log);
+  WallClock clock(log);
+  RecordingEvents events(log);
   TSerial port(MakeSystemPortDevice(std::string()));
-  Engine engine(port, host);
-  host.Drive(engine);
+  Engine engine(port, clock, events);
+  clock.Drive(engine);
+  events.Watch(engine.dialogue);
   const DialogueState& d = engine.dialogue;
 
   engine.connection.Connect();
-  ASSERT_TRUE(host.RunUntil([&] { return d.LinkState == kLinkPolling; }, kIdentifyLimit))
+  ASSERT_TRUE(clock.RunUntil([&] { return d.LinkState == LinkState::Polling; }, kIdentifyLimit))
       << "the instrument was not identified";
-  const std::vector<std::string> portLines = log.After("port line ");
-  ASSERT_FALSE(portLines.empty());
-  EXPECT_EQ(portLines.back().rfind("Порт:  COM3", 0), 0u) << portLines.back();
-  EXPECT_NE(portLines.back().find("2 - 15 верс: 1.2"), std::string::npos) << portLines.back();
+  EXPECT_EQ(log.After("identified on "), std::vector<std::string>{"COM3: 2 15 18"});
 
-  EXPECT_TRUE(host.RunUntil([&] { return AllLiveReadingsIn(d); }, kLiveCycleLimit))
+  EXPECT_TRUE(clock.RunUntil([&] { return AllLiveReadingsIn(d); }, kLiveCycleLimit))
       << "opacity " << d.OpacityTenths << ", speed " << d.EngineSpeed << ", oil " << d.OilTempTenths
       << ", ambient " << d.AmbientTempTenths << ", chamber " << d.ChamberTempTenths;
 
   // What the free-acceleration command leaves for the tick once it has
   // checked the link and the instrument's mode.
-  engine.dialogue.PendingAction = kActionFreeAccelTest;
-  ASSERT_TRUE(host.RunUntil([&] { return d.LinkState == kLinkFreeAccelTest; }, kTestStartLimit))
+  engine.dialogue.PendingAction = PendingAction::FreeAccelTest;
+  ASSERT_TRUE(
+      clock.RunUntil([&] { return d.LinkState == LinkState::FreeAccelTest; }, kTestStartLimit))
       << "the test did not start";
   ASSERT_TRUE(
-      host.RunUntil([&] { return Count(log.Texts(), "free-accel result") > 0; }, kResultLimit))
+      clock.RunUntil([&] { return Count(log.Texts(), "free-accel result") > 0; }, kResultLimit))
       << "no result; link state " << d.LinkState << ", progress "
       << static_cast<int>(d.InstrumentProgress);
 
   EXPECT_EQ(d.FreeAccelResult, kFreeAccelResult);
   EXPECT_EQ(d.FreeAccelVerdict, kFreeAccelVerdict);
-  EXPECT_EQ(d.LinkState, kLinkPolling);
+  EXPECT_EQ(d.LinkState, LinkState::Polling);
   EXPECT_GT(Count(log.Texts(), "free-accel point"), 0u);
-  EXPECT_TRUE(log.After("message ").empty()) << log.After("message ").front();
+  EXPECT_EQ(Count(log.Texts(), "receive overflow"), 0u);
+  EXPECT_EQ(Count(log.Texts(), "instrument not found"), 0u);
   EXPECT_FALSE(engine.connection.State().LinkLost);
   engine.connection.CloseOnExit();
 }

@@ -37,7 +37,7 @@ class CommandTest : public SeamedWindowTest, public ::testing::WithParamInterfac
   void Run(const std::function<void()>& command) {
     const int expectedView = GetParam().view;
     const int startView = expectedView == kTableView ? kReportView : kTableView;
-    window_->SelectView(startView);
+    ShowView(startView);
     seams_.log.clear();
     command();
     QStringList asked;
@@ -127,7 +127,7 @@ TEST_P(TwinTest, FreeAccelerationIsRefusedWithoutConnection) {
   TForm1& window = StartSeamedWindow();
   Give(window.Controls().BitBtn4, "Своб.ускорение", Qt::Key_F6);
   EXPECT_EQ(seams_.log, QStringList{QStringLiteral("message: Связь не установлена")});
-  EXPECT_EQ(window.engine().dialogue.PendingAction, kActionNone);
+  EXPECT_EQ(window.engine().dialogue.PendingAction, PendingAction::None);
   EXPECT_EQ(window.Controls().ListBox1->currentRow(), kTableView);
 }
 
@@ -137,7 +137,7 @@ TEST_P(TwinTest, FreeAccelerationIsRefusedWhileTheInstrumentAdjusts) {
   window.engine().dialogue.InstrumentMode = 4;
   Give(window.Controls().BitBtn4, "Своб.ускорение", Qt::Key_F6);
   EXPECT_EQ(seams_.log, QStringList{QStringLiteral("message: Идет настройка прибора")});
-  EXPECT_EQ(window.engine().dialogue.PendingAction, kActionNone);
+  EXPECT_EQ(window.engine().dialogue.PendingAction, PendingAction::None);
 }
 
 TEST_P(TwinTest, FreeAccelerationIsQueuedWhenReady) {
@@ -145,7 +145,7 @@ TEST_P(TwinTest, FreeAccelerationIsQueuedWhenReady) {
   PretendConnected();
   Give(window.Controls().BitBtn4, "Своб.ускорение", Qt::Key_F6);
   EXPECT_TRUE(seams_.log.isEmpty());
-  EXPECT_EQ(window.engine().dialogue.PendingAction, kActionFreeAccelTest);
+  EXPECT_EQ(window.engine().dialogue.PendingAction, PendingAction::FreeAccelTest);
   EXPECT_EQ(window.Controls().ListBox1->currentRow(), kGraphView);
 }
 
@@ -170,7 +170,7 @@ TEST_F(EraseTest, ResetsTheDecisionAndTheHeaderDialogsList) {
   EXPECT_EQ(window.Header().Decision, QStringLiteral("________"));
   EXPECT_EQ(decisions->currentRow(), 0);
   EXPECT_EQ(decisions->currentItem()->text(), QStringLiteral("____________"));
-  window.SelectView(kReportView);
+  ShowView(kReportView);
   EXPECT_TRUE(window.Controls().Memo1->toPlainText().contains(
       QStringLiteral("Решение по автомобилю :   ________")));
 }

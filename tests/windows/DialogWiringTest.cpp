@@ -1,17 +1,19 @@
 // What the main window does around its dialogs: the chart dialogs' types kept
-// through Kestrova.dat, the display style after the options dialog, the chart
-// title after the header dialog, the report file and the printed chart.
+// through Kestrova.dat, the display style and the norms line after the options
+// dialog, the chart title after the header dialog, the report file and the
+// printed chart.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "documents/Regional.h"
-#include "windows/SeamedWindowFixture.h"
-#include "documents/TextFile.h"
 #include "display/TraceChart.h"
+#include "documents/Regional.h"
+#include "documents/TextFile.h"
+#include "windows/SeamedWindowFixture.h"
 #include "windows/Views.h"
 
 namespace kestrova {
@@ -97,6 +99,28 @@ TEST_F(DialogWiringTest, RestoringTheDefaultsPutsTheWindowInTheCorner) {
   EXPECT_EQ(window.Controls().Chart3->PlotBackground(), ToQColor(DefaultSettings.ChartBackColor));
 }
 
+// The norms line goes and comes back with the record's setting once the
+// options dialog has closed, cancelled here; its text stays.
+TEST_F(DialogWiringTest, HiddenNormsLineGivesTheChartTheWholeViewAndKeepsItsText) {
+  TForm1& window = StartSeamedWindow();
+  ShowView(kGraphView);
+  const MainWindowControls& c = window.Controls();
+  ASSERT_TRUE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height() - 2);
+  c.NormsField->setText(QStringLiteral("typed by hand"));
+
+  window.Settings().ShowNorms = 0;
+  RunKey(Qt::Key_F5);
+  EXPECT_FALSE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height());
+
+  window.Settings().ShowNorms = 1;
+  RunKey(Qt::Key_F5);
+  EXPECT_TRUE(c.Panel12->isVisible());
+  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height());
+  EXPECT_EQ(c.NormsField->text(), QStringLiteral("typed by hand"));
+}
+
 struct HeaderCase {
   const char* name;
   const char* closingButton;
@@ -129,6 +153,27 @@ INSTANTIATE_TEST_SUITE_P(Closings, HeaderWiringTest,
                          ::testing::Values(HeaderCase{"OK", "Button2", "А123АА"},
                                            HeaderCase{"Cancel", "Button1", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Even a cancelled header dialog refreshes the title: the first organisation
+// line as it stands, the typed fields trimmed, and they stay trimmed.
+TEST_F(DialogWiringTest, ChartTitleShowsTheTrimmedHeaderWhichStaysTrimmed) {
+  TForm1& window = StartSeamedWindow();
+  TReportHeader& header = window.Header();
+  header.OrgLine1 = QStringLiteral("  Станция техосмотра ");
+  header.VehicleNumber = QStringLiteral("  А123АА  ");
+  header.Make = QStringLiteral("\tКАМАЗ ");
+  header.Owner = QStringLiteral(" Иванов");
+
+  RunKey(Qt::Key_F11);
+
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+  EXPECT_EQ(
+      window.Controls().Chart3->TitleLines(),
+      (QStringList{QStringLiteral("  Станция техосмотра "),
+                   QStringLiteral("№ авт.: А123АА Марка: КАМАЗ Влад.: Иванов Дата: ") + today}));
+  EXPECT_EQ(header.VehicleNumber, QStringLiteral("А123АА"));
+  EXPECT_TRUE(window.Controls().Memo1->toPlainText().contains(QStringLiteral("А123АА")));
+}
 
 // The file holds the report as freshly rebuilt by the command, line by line.
 TEST_F(DialogWiringTest, SavedReportHoldsTheReportLines) {

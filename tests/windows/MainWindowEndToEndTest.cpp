@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -16,8 +17,8 @@
 #include <functional>
 
 #include "dialogue/Engine.h"
-#include "windows/MainWindowFixture.h"
 #include "display/TraceChart.h"
+#include "windows/MainWindowFixture.h"
 
 namespace kestrova {
 namespace {
@@ -80,7 +81,7 @@ void SaveViews(TForm1& window, const QString& folder) {
   for (const QSize size : {QSize(1000, 600), QSize(1600, 1000)}) {
     window.resize(size + window.size() - window.centralWidget()->size());
     for (int view = kTableView; view <= kReportView; ++view) {
-      window.SelectView(view);
+      window.Controls().ListBox1->setCurrentRow(view);
       QTest::qWait(100);
       window.grab().save(QStringLiteral("%1/%2-%3x%4.png")
                              .arg(folder)
@@ -102,8 +103,8 @@ TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
   const MainWindowControls& c = window.Controls();
 
   PressKey(Qt::Key_F12);
-  ASSERT_TRUE(
-      WaitFor([&] { return window.engine().dialogue.LinkState == kLinkPolling; }, kIdentifyLimit));
+  ASSERT_TRUE(WaitFor([&] { return window.engine().dialogue.LinkState == LinkState::Polling; },
+                      kIdentifyLimit));
   EXPECT_EQ(c.Label1->text(), QStringLiteral("Порт:  COM1  Ветрокс Д 2 - 15 верс: 1.2"));
   ASSERT_TRUE(
       WaitFor([&] { return c.nRow.figure->text() == QStringLiteral("25,0"); }, kLiveFiguresLimit));

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -93,10 +94,12 @@ TForm1& MainWindowTest::StartWindow(const TSettingsRec& settings) {
 
 void MainWindowTest::PretendConnected() {
   DialogueState& dialogue = window_->engine().dialogue;
-  dialogue.LinkState = kLinkPolling;
+  dialogue.LinkState = LinkState::Polling;
   dialogue.InstrumentMode = 1;
   dialogue.InstrumentSubMode = 0;
 }
+
+void MainWindowTest::ShowView(int item) { window_->Controls().ListBox1->setCurrentRow(item); }
 
 void MainWindowTest::PressKey(Qt::Key key) {
   QTest::keyClick(window_.get(), key);

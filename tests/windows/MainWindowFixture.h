@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "windows/MainWindow.h"
 #include "documents/Settings.h"
 #include "support/TempFolder.h"
+#include "windows/MainWindow.h"
 
 // Lets gtest print rectangles readably.
 void PrintTo(const QRect& rect, std::ostream* os);
@@ -56,6 +56,8 @@ class MainWindowTest : public ::testing::Test {
 
   // As if the instrument had been identified and reported itself ready.
   void PretendConnected();
+  // Picks the view in the view list, as the operator does.
+  void ShowView(int item);
   void PressKey(Qt::Key key);
   void Click(QWidget* button);
 

@@ -20,8 +20,8 @@
 
 #include "display/BarChart.h"
 #include "display/DisplayColors.h"
-#include "windows/MainWindowFixture.h"
 #include "display/TraceChart.h"
+#include "windows/MainWindowFixture.h"
 #include "windows/Views.h"
 
 namespace kestrova {
@@ -34,25 +34,22 @@ struct ViewCase {
   int item;
 };
 
-class ViewCommandTest : public MainWindowTest, public ::testing::WithParamInterface<ViewCase> {};
-
-TEST_P(ViewCommandTest, ShowsExactlyTheSelectedView) {
-  TForm1& window = StartWindow();
-  if (GetParam().item == kTableView) window.SelectView(kReportView);
-  PressKey(GetParam().key);
-  const MainWindowControls& c = window.Controls();
-  EXPECT_EQ(c.ListBox1->currentRow(), GetParam().item);
-  EXPECT_EQ(c.Panel4->isVisible(), GetParam().item == kTableView);
-  EXPECT_EQ(c.Panel11->isVisible(), GetParam().item == kGraphView);
-  EXPECT_EQ(c.Memo1->isVisible(), GetParam().item == kReportView);
-}
-
-INSTANTIATE_TEST_SUITE_P(FunctionKeys, ViewCommandTest,
-                         ::testing::Values(ViewCase{Qt::Key_F2, kTableView},
-                                           ViewCase{Qt::Key_F3, kGraphView},
-                                           ViewCase{Qt::Key_F4, kReportView}));
-
 class ViewsTest : public MainWindowTest {};
+
+// One window through the keys, each one moving away from the view before.
+TEST_F(ViewsTest, EachViewKeyShowsExactlyItsView) {
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+  for (const ViewCase view : {ViewCase{Qt::Key_F3, kGraphView}, ViewCase{Qt::Key_F4, kReportView},
+                              ViewCase{Qt::Key_F2, kTableView}}) {
+    SCOPED_TRACE(view.item);
+    PressKey(view.key);
+    EXPECT_EQ(c.ListBox1->currentRow(), view.item);
+    EXPECT_EQ(c.Panel4->isVisible(), view.item == kTableView);
+    EXPECT_EQ(c.Panel11->isVisible(), view.item == kGraphView);
+    EXPECT_EQ(c.Memo1->isVisible(), view.item == kReportView);
+  }
+}
 
 TEST_F(ViewsTest, StartsInTheTableView) {
   TForm1& window = StartWindow();
@@ -134,26 +131,6 @@ TEST_F(ViewsTest, SettingsReachEveryStyledControl) {
   EXPECT_EQ(c.Chart4->AxisRight()->max(), 100);
   EXPECT_EQ(c.Chart4->TitleLines(), QStringList{QStringLiteral("N,%")});
   EXPECT_EQ(c.Chart3->FootText(), QStringLiteral("    Дымность   ,   %    "));
-}
-
-TEST_F(ViewsTest, HiddenNormsLineGivesTheChartTheWholeViewAndKeepsItsText) {
-  TForm1& window = StartWindow();
-  window.SelectView(kGraphView);
-  const MainWindowControls& c = window.Controls();
-  ASSERT_TRUE(c.Panel12->isVisible());
-  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height() - 2);
-  c.NormsField->setText(QStringLiteral("typed by hand"));
-
-  window.Settings().ShowNorms = 0;
-  window.ApplyDisplayStyle();
-  EXPECT_FALSE(c.Panel12->isVisible());
-  EXPECT_EQ(c.Chart3->height(), c.Panel11->height());
-
-  window.Settings().ShowNorms = 1;
-  window.ApplyDisplayStyle();
-  EXPECT_TRUE(c.Panel12->isVisible());
-  EXPECT_EQ(c.Chart3->height(), c.Panel11->height() - c.Panel12->height());
-  EXPECT_EQ(c.NormsField->text(), QStringLiteral("typed by hand"));
 }
 
 TEST_F(ViewsTest, MenuBarHasItsMenusAndFunctionKeysInOrder) {

@@ -1,18 +1,16 @@
 // The trace chart: trace values in both quantities, the choice of trace by the
-// progress byte, the measurement captions, the reset, the fixed axis and the title.
+// progress byte, the measurement captions, the result line, the reset, the
+// fixed axis.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QChart>
 #include <QLineSeries>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
 
 #include "display/DisplayColors.h"
-#include "dialogue/Engine.h"
-#include "windows/MainWindowFixture.h"
 #include "display/TraceChart.h"
 
 namespace kestrova {
@@ -140,25 +138,23 @@ TEST(TraceChartTest, PointsBeyond160LieOutsideThePlot) {
   EXPECT_GT(chart.chart()->mapToPosition(QPointF(170, 5), chart.Series(0)).x(), plot.right());
 }
 
-class ChartTitleTest : public test::MainWindowTest {};
+TEST(TraceChartTest, AResultLineTakesItsOwnColours) {
+  TraceChart chart;
+  chart.ShowResultFoot(ResultFoot{QStringLiteral("result"), colors::kRed, colors::kWhite});
+  EXPECT_EQ(chart.FootText(), QStringLiteral("result"));
+  EXPECT_EQ(chart.FootBackground(), colors::kRed);
+  EXPECT_EQ(chart.FootTextColor(), colors::kWhite);
+}
 
-TEST_F(ChartTitleTest, TitleShowsTheTrimmedHeaderAndStaysTrimmed) {
-  TForm1& window = StartWindow();
-  TReportHeader& header = window.Header();
-  header.OrgLine1 = QStringLiteral("  Станция техосмотра ");
-  header.VehicleNumber = QStringLiteral("  А123АА  ");
-  header.Make = QStringLiteral("\tКАМАЗ ");
-  header.Owner = QStringLiteral(" Иванов");
-
-  window.RefreshChartTitle();
-
-  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-  EXPECT_EQ(
-      window.Controls().Chart3->TitleLines(),
-      (QStringList{QStringLiteral("  Станция техосмотра "),
-                   QStringLiteral("№ авт.: А123АА Марка: КАМАЗ Влад.: Иванов Дата: ") + today}));
-  EXPECT_EQ(header.VehicleNumber, QStringLiteral("А123АА"));
-  EXPECT_TRUE(window.Controls().Memo1->toPlainText().contains(QStringLiteral("А123АА")));
+// A verdict this program does not know leaves the foot empty, in the colours
+// it had (money green and navy after the reset).
+TEST(TraceChartTest, NoResultLineEmptiesTheFootInItsColours) {
+  TraceChart chart;
+  chart.ResetChart(true);
+  chart.ShowResultFoot(std::nullopt);
+  EXPECT_EQ(chart.FootText(), QString());
+  EXPECT_EQ(chart.FootBackground(), colors::kMoneyGreen);
+  EXPECT_EQ(chart.FootTextColor(), colors::kNavy);
 }
 
 }  // namespace

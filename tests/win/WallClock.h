@@ -1,4 +1,4 @@
-// A recording host whose Timer2 and TimerZad run on the real clock, for a
+// A recording clock whose Timer2 and TimerZad run on the real clock, for a
 // dialogue with a real instrument (here the simulator behind a Windows port).
 #pragma once
 
@@ -6,18 +6,19 @@
 #include <functional>
 
 #include "dialogue/Engine.h"
-#include "support/RecordingHost.h"
+#include "support/RecordingClock.h"
 
 namespace kestrova::test {
 
-class WallClockHost : public RecordingHost {
+class WallClock : public RecordingClock {
  public:
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
 
-  explicit WallClockHost(EventLog& log);
+  // Stamps the log's events with the time since it was made.
+  explicit WallClock(EventLog& log);
 
-  // The engine whose handlers the timers run; the host watches its state.
-  void Drive(Engine& engine);
+  // The engine whose handlers the timers run; it is made over this clock.
+  void Drive(Engine& engine) { engine_ = &engine; }
 
   void StartPollTimer() override;
   void StartDelayTimer() override;
@@ -28,9 +29,9 @@ class WallClockHost : public RecordingHost {
 
  private:
   Engine* engine_ = nullptr;
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point nextTick_;
-  Clock::time_point delayDue_;
+  SteadyClock::time_point start_ = SteadyClock::now();
+  SteadyClock::time_point nextTick_;
+  SteadyClock::time_point delayDue_;
 };
 
 }  // namespace kestrova::test

@@ -1,26 +1,26 @@
 // Virtual-time timers: a periodic Timer2 and a one-shot TimerZad, as Qt's
 // timers behave when started and stopped from inside their own handlers.
-#include "support/VirtualClockHost.h"
+#include "support/VirtualClock.h"
 
 #include <algorithm>
 
 namespace kestrova::test {
 
-VirtualClockHost::VirtualClockHost(EventLog& log) : RecordingHost(log) {
+VirtualClock::VirtualClock(EventLog& log) : RecordingClock(log) {
   log.clock = [this] { return nowMs; };
 }
 
-void VirtualClockHost::StartPollTimer() {
+void VirtualClock::StartPollTimer() {
   nextTickMs_ = nowMs + kPollPeriod.count();
-  RecordingHost::StartPollTimer();
+  RecordingClock::StartPollTimer();
 }
 
-void VirtualClockHost::StartDelayTimer() {
+void VirtualClock::StartDelayTimer() {
   delayDueMs_ = nowMs + kDelayedOpenDelay.count();
-  RecordingHost::StartDelayTimer();
+  RecordingClock::StartDelayTimer();
 }
 
-void VirtualClockHost::RunFor(std::chrono::milliseconds span) {
+void VirtualClock::RunFor(std::chrono::milliseconds span) {
   const int64_t endMs = nowMs + span.count();
   for (;;) {
     const int64_t tickAt = pollTimerRunning ? nextTickMs_ : endMs + 1;

@@ -1,19 +1,21 @@
-// A recording host whose Timer2 and TimerZad run on a virtual clock: RunFor
-// fires their handlers at the exact virtual times, with no sleeping.
+// A recording clock whose Timer2 and TimerZad run on virtual time: RunFor fires
+// their handlers at the exact virtual times, with no sleeping.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
 #include "dialogue/Engine.h"
-#include "support/RecordingHost.h"
+#include "support/RecordingClock.h"
 
 namespace kestrova::test {
 
-class VirtualClockHost : public RecordingHost {
+class VirtualClock : public RecordingClock {
  public:
-  explicit VirtualClockHost(EventLog& log);
+  // Stamps the log's events with the virtual time.
+  explicit VirtualClock(EventLog& log);
 
+  // The engine whose handlers the timers run; it is made over this clock.
   void Drive(Engine& engine) { engine_ = &engine; }
 
   void StartPollTimer() override;

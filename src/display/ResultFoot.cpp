@@ -1,0 +1,43 @@
+// The result line under the trace chart. The two tests differ only in what
+// follows the K and in which verdict numbers mean what.
+#include "display/ResultFoot.h"
+
+#include "display/DisplayColors.h"
+#include "documents/OpacityToK.h"
+#include "documents/Regional.h"
+#include "documents/ResultText.h"
+#include "documents/Verdict.h"
+
+namespace kestrova {
+
+namespace {
+
+std::optional<ResultFoot> Foot(int32_t result, Verdict verdict, const QString& separatorAfterK) {
+  switch (verdict) {
+    case Verdict::Valid: {
+      const double n = result / 10.0;
+      return ResultFoot{QStringLiteral(" Ср.коэфф.ослабл. K = ") + FormatFixed(OpacityToK(n), 3) +
+                            separatorAfterK + QStringLiteral(" Ср.дымность N = ") +
+                            FormatFixed(n, 1) + QStringLiteral(" % "),
+                        colors::kYellow, colors::kNavy};
+    }
+    case Verdict::DecreasingSequence:
+    case Verdict::ZoneExceeded:
+      return ResultFoot{RejectionText(verdict), colors::kRed, colors::kWhite};
+    case Verdict::Unknown:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ResultFoot> MaxSpeedResultFoot(int32_t result, int32_t verdict) {
+  return Foot(result, DecodeVerdict(TestKind::MaxSpeed, verdict), QStringLiteral(" м-1  "));
+}
+
+std::optional<ResultFoot> FreeAccelResultFoot(int32_t result, int32_t verdict) {
+  return Foot(result, DecodeVerdict(TestKind::FreeAccel, verdict), QStringLiteral(" м-1 ,"));
+}
+
+}  // namespace kestrova

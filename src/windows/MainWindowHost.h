@@ -1,0 +1,53 @@
+// TForm1's display side: the dialogue's events put on the main window's lines,
+// gauge, figures and trace chart, with the message boxes they call for.
+#pragma once
+
+#include <optional>
+
+#include "dialogue/DialogueEvents.h"
+#include "display/ResultFoot.h"
+
+namespace kestrova {
+
+class TForm1;
+
+// Part of the window, kept apart so that the window itself is no event
+// receiver: it reaches the window's controls and state as its friend. Every
+// event arrives inside a tick or a delayed open, whose timers hold the next
+// handler back while a message box opened here is up.
+class MainWindowHost : public DialogueEvents {
+ public:
+  explicit MainWindowHost(TForm1& window) : window_(window) {}
+  MainWindowHost(const MainWindowHost&) = delete;
+  MainWindowHost& operator=(const MainWindowHost&) = delete;
+
+  void PortOpened(int32_t portNumber) override;
+  void PortNotOpened(int32_t portNumber) override;
+  void InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) override;
+  void InstrumentNotFound() override;
+  void LinkLost() override;
+  void LinkLossCleared() override;
+  void ConnectProgress(int32_t percent) override;
+  void ReceiveOverflow() override;
+
+  // UpdateLiveDisplay: the status line, the figures, the gauge, and the
+  // pick-up of a test started at the instrument.
+  void ReadingsUpdated() override;
+  // The trace chart's AddMaxSpeedTracePoint, AddFreeAccelTracePoint and
+  // BeginMeasurementTrace.
+  void MaxSpeedTracePoint() override;
+  void FreeAccelTracePoint() override;
+  void MeasurementTraceBegins(int32_t previousProgress) override;
+  // ShowMaxSpeedResult and ShowFreeAccelResult: the result line on the
+  // Graph view, and the report rebuilt.
+  void MaxSpeedResultArrived() override;
+  void FreeAccelResultArrived() override;
+
+ private:
+  void AdoptInstrumentTest();
+  void ShowTestResult(const std::optional<ResultFoot>& foot);
+
+  TForm1& window_;
+};
+
+}  // namespace kestrova
