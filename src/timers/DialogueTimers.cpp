@@ -1,24 +1,27 @@
-// The re-entry guard around the two timer handlers.
+// The re-entry guard around the two timer handlers, and the poll tick's pace.
 #include "timers/DialogueTimers.h"
 
 namespace kestrova {
 
-DialogueTimers::DialogueTimers() {
-  timer2_.setTimerType(Qt::PreciseTimer);
-  timer2_.setInterval(kPollPeriod);
-  // Re-armed at each firing (see OnPollTimeout) rather than periodic: after a
-  // late tick a periodic timer fires the next one early to keep its average,
-  // and the reply to the late tick's command may then not be back in time.
-  timer2_.setSingleShot(true);
+// Timer2 is armed for each tick at its due moment rather than periodic: after
+// a late tick a periodic timer fires the next one at once to keep its count,
+// and the reply to the late tick's command may then not be back in time.
+DialogueTimers::DialogueTimers() : timer2_([this] { OnPollTimeout(); }) {
   timerZad_.setSingleShot(true);
   timerZad_.setInterval(kDelayedOpenDelay);
-  QObject::connect(&timer2_, &QTimer::timeout, &timer2_, [this] { OnPollTimeout(); });
   QObject::connect(&timerZad_, &QTimer::timeout, &timerZad_, [this] { OnDelayTimeout(); });
 }
 
-void DialogueTimers::StartPollTimer() { timer2_.start(); }
+void DialogueTimers::StartPollTimer() {
+  pollTimerOn_ = true;
+  tickDue_ = TickClock::now() + kPollPeriod;
+  timer2_.ArmAt(tickDue_);
+}
 
-void DialogueTimers::StopPollTimer() { timer2_.stop(); }
+void DialogueTimers::StopPollTimer() {
+  pollTimerOn_ = false;
+  timer2_.Stop();
+}
 
 void DialogueTimers::StartDelayTimer() {
   // A restart counts the whole delay again, like a fresh start.
@@ -32,10 +35,8 @@ void DialogueTimers::StopDelayTimer() {
 }
 
 void DialogueTimers::OnPollTimeout() {
-  // A full period from this tick to the next; the tick itself may still stop
-  // the timer or start it afresh.
-  timer2_.start();
-  // One missed while another handler runs is not owed.
+  // One missed while another handler runs is not owed: the next is armed when
+  // that handler returns.
   if (handlerRunning_) return;
   RunExclusively([this] { engine_->poll.Timer2Timer(); });
 }
@@ -59,6 +60,14 @@ void DialogueTimers::RunExclusively(Handler handler) {
     engine_->connection.TimerZadTimer();
   }
   handlerRunning_ = false;
+  // The tick that ran, or one that fell due meanwhile, leaves the poll timer
+  // unarmed; a handler that stopped the timer or started it afresh has said
+  // what comes next itself.
+  if (pollTimerOn_ && !timer2_.IsArmed()) {
+    const NextTick next = ScheduleNextTick(tickDue_, TickClock::now(), kPollPeriod);
+    tickDue_ = next.due;
+    timer2_.ArmAt(next.fireAt);
+  }
 }
 
 }  // namespace kestrova

@@ -6,14 +6,16 @@
 
 #include "dialogue/DialogueClock.h"
 #include "dialogue/Engine.h"
+#include "timers/DeadlineTimer.h"
+#include "timers/TickSchedule.h"
 
 namespace kestrova {
 
 // The dialogue's clock in the program. While the tick or the delayed open runs
 // (a modal message box inside it spins its own event loop), a tick that falls
 // due is skipped and a delayed open that falls due runs as soon as the running
-// handler has returned. Each tick is a full 40 ms after the one before: a late
-// tick never pulls the next one closer.
+// handler has returned. Ticks keep a 40 ms pace on the monotonic clock, never
+// closer than a minimum gap after a late one (ScheduleNextTick).
 class DialogueTimers : public DialogueClock {
  public:
   DialogueTimers();
@@ -36,7 +38,9 @@ class DialogueTimers : public DialogueClock {
   void RunExclusively(Handler handler);
 
   Engine* engine_ = nullptr;
-  QTimer timer2_;
+  DeadlineTimer timer2_;
+  bool pollTimerOn_ = false;
+  TickClock::time_point tickDue_;  // of the tick armed, or of the last one run
   QTimer timerZad_;
   bool handlerRunning_ = false;
   bool delayedOpenDue_ = false;
