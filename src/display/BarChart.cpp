@@ -70,9 +70,8 @@ BarChart::BarChart(QWidget* parent)
   SetTitleColor(Qt::blue);
 }
 
-void BarChart::ShowBar(double value, const QString& label, const QString& footLine) {
+void BarChart::ShowBar(double value, const QString& footLine) {
   // The set always holds its one bar; replacing it clears the old value.
-  bar_->setLabel(label);
   bar_->replace(0, value);
   SetFootText(footLine);
 }

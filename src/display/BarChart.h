@@ -16,8 +16,11 @@ class BarChart : public TitledChart {
  public:
   explicit BarChart(QWidget* parent = nullptr);
 
-  // Replaces the bar of Series10 and the foot line.
-  void ShowBar(double value, const QString& label, const QString& footLine);
+  // Replaces the bar of Series10 and the foot line. The bar carries no label
+  // of its own: with no marks, no legend and no category axis none would be
+  // seen, and setting a bar set's label makes Qt Charts lay the whole chart
+  // out again, which cost half the live display's time.
+  void ShowBar(double value, const QString& footLine);
   double BarValue() const;
 
   void SetValueMaximum(double maximum);

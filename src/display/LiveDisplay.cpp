@@ -52,15 +52,12 @@ LiveFigures ComposeLiveFigures(const DialogueState& readings, bool kMode) {
 
   if (!kMode) {
     figures.barValue = n;
-    figures.barLabel = FormatFixed(n, 1);
-    figures.barFoot = figures.barLabel;
+    figures.barFoot = FormatFixed(n, 1);
   } else if (k) {
     figures.barValue = *k;
-    figures.barLabel = FormatFixed(*k, 2);
-    figures.barFoot = figures.barLabel;
+    figures.barFoot = FormatFixed(*k, 2);
   } else {
     figures.barValue = kLargestShownK;
-    figures.barLabel = FormatFixed(kLargestShownK, 2);
     figures.barFoot = QStringLiteral(" >> ");
   }
 
@@ -81,14 +78,24 @@ void ShowInstrumentStatus(QLabel* statusLine, const DialogueState& readings) {
   }
 }
 
+namespace {
+
+// A line edit repaints on every setText, equal text or not, and its big
+// figure is the dearest thing the live display draws.
+void ShowFigure(QLineEdit* figure, const QString& text) {
+  if (figure->text() != text) figure->setText(text);
+}
+
+}  // namespace
+
 void ShowLiveFigures(const LiveFigureWidgets& widgets, const LiveFigures& figures) {
-  widgets.Chart4->ShowBar(figures.barValue, figures.barLabel, figures.barFoot);
-  widgets.Edit5->setText(figures.k);
-  widgets.Edit8->setText(figures.n);
-  widgets.Edit1->setText(figures.speed);
-  widgets.Edit2->setText(figures.oil);
-  widgets.Edit3->setText(figures.chamber);
-  widgets.Edit4->setText(figures.ambient);
+  widgets.Chart4->ShowBar(figures.barValue, figures.barFoot);
+  ShowFigure(widgets.Edit5, figures.k);
+  ShowFigure(widgets.Edit8, figures.n);
+  ShowFigure(widgets.Edit1, figures.speed);
+  ShowFigure(widgets.Edit2, figures.oil);
+  ShowFigure(widgets.Edit3, figures.chamber);
+  ShowFigure(widgets.Edit4, figures.ambient);
 }
 
 void ShowProgress(QProgressBar* gauge, int progress) {

@@ -32,7 +32,6 @@ struct LiveFigures {
   QString chamber;
   QString ambient;
   double barValue = 0;
-  QString barLabel;
   QString barFoot;
 };
 
