@@ -2,8 +2,12 @@
 // file, handed to the desktop, or the "file not found" warning.
 #include "about/DocumentOpener.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <utility>
+
+#include "diagnostics/ErrorText.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 
@@ -24,6 +28,7 @@ void DocumentOpener::OpenFile(const QString& fullName, QWidget* parent) const {
                     QMessageBox::Ok | QMessageBox::Cancel);
     }
   } catch (...) {
+    qCWarning(lcUi) << "opening" << fullName << "abandoned:" << CurrentExceptionText().c_str();
   }
 }
 

@@ -2,12 +2,15 @@
 // the trace chart on one landscape page with a white background.
 #include "printing/Printing.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <QPicture>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
+#include "diagnostics/ErrorText.h"
+#include "logging/Categories.h"
 #include "printing/MonospacedFont.h"
 #include "printing/PrintDialogs.h"
 
@@ -27,6 +30,8 @@ class BackgroundRestorer {
     try {
       setBackground_(configured_);
     } catch (...) {
+      qCWarning(lcPrinting) << "the chart's background not put back:"
+                            << CurrentExceptionText().c_str();
     }
   }
   BackgroundRestorer(const BackgroundRestorer&) = delete;
@@ -102,6 +107,7 @@ void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   try {
     if (dialogs_.Ask(parent, printer_)) PrintReportLines(printer_, lines);
   } catch (...) {
+    qCWarning(lcPrinting) << "printing the report abandoned:" << CurrentExceptionText().c_str();
   }
 }
 
@@ -115,6 +121,7 @@ void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
     printer_.setPageOrientation(QPageLayout::Landscape);
     PrintChartPage(printer_, chart);
   } catch (...) {
+    qCWarning(lcPrinting) << "printing the chart abandoned:" << CurrentExceptionText().c_str();
   }
 }
 

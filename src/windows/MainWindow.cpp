@@ -28,6 +28,7 @@
 #include "link/PortDevice.h"
 #include "documents/ProgramFolder.h"
 #include "link/Serial.h"
+#include "link/WireLoggedPort.h"
 #include "documents/SettingsFile.h"
 
 namespace kestrova {
@@ -62,13 +63,13 @@ void GiveHintsAquaBackground() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
+TForm1::TForm1(WireLog* wireLog, QWidget* parent) : TForm1(nullptr, wireLog, parent) {}
 
-TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, parent) {}
+TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, nullptr, parent) {}
 
 // The program folder is the current directory at start-up; the port device
 // needs it to find a "COMn" link there, and the documents are looked up in it.
-TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
+TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
     : QMainWindow(parent),
       seams_(seams != nullptr ? *seams : qtSeams_.Seams()),
       programFolder_(ProgramFolderAtStartUp()),
@@ -76,16 +77,17 @@ TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
       printing_(seams_.printDialogs) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
-  FormCreate();
+  FormCreate(wireLog);
   CreateDialogs();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate() {
-  serial_ = std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString()));
+void TForm1::FormCreate(WireLog* wireLog) {
+  port_ = WithWireLog(std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString())),
+                      wireLog);
   GiveHintsAquaBackground();
-  engine_ = std::make_unique<Engine>(*serial_, *this);
+  engine_ = std::make_unique<Engine>(*port_, *this);
   timers_ = std::make_unique<DialogueTimers>(*engine_);
   RestoreDefaultSettings(settings_);
 
@@ -237,7 +239,7 @@ void TForm1::FormCloseQuery() {
   // No tick and no delayed open may reach the port from here on.
   timers_.reset();
   engine_.reset();
-  serial_.reset();
+  port_.reset();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

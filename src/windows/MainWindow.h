@@ -20,11 +20,12 @@
 namespace kestrova {
 
 class DialogueTimers;
+class InstrumentPort;
 class TAboutBox;
 class TForm2;
 class TForm3;
 class TPagesDlg;
-class TSerial;
+class WireLog;
 struct Engine;
 
 class TForm1 : public QMainWindow, public Host {
@@ -34,8 +35,9 @@ class TForm1 : public QMainWindow, public Host {
   // Makes the main window, then the about box, the report header dialog, the
   // norms dialog and the options dialog, all before the first showing. The
   // first form answers through Qt's dialogs and the desktop, the second
-  // through the seams given.
-  explicit TForm1(QWidget* parent = nullptr);
+  // through the seams given. With a wire log, which must outlive the window,
+  // every transfer on the serial port is written into it.
+  explicit TForm1(WireLog* wireLog = nullptr, QWidget* parent = nullptr);
   explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -107,8 +109,8 @@ class TForm1 : public QMainWindow, public Host {
 
  private:
   // Without seams, the window answers through its own Qt ones.
-  TForm1(const MainWindowSeams* seams, QWidget* parent);
-  void FormCreate();
+  TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent);
+  void FormCreate(WireLog* wireLog);
   void ConnectCommands();
   void CreateDialogs();
   void PlaceAtDefaults();
@@ -133,7 +135,7 @@ class TForm1 : public QMainWindow, public Host {
   std::optional<TReportFiles> files_;
   TPrinting printing_;
   // Declared in this order so that the timers go first and the port last.
-  std::unique_ptr<TSerial> serial_;
+  std::unique_ptr<InstrumentPort> port_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DialogueTimers> timers_;
   MainWindowControls c_;

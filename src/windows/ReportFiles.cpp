@@ -2,13 +2,16 @@
 // chart as a bitmap or metafile, and open either through the desktop.
 #include "windows/ReportFiles.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
-#include "printing/ChartPicture.h"
 #include "about/DocumentOpener.h"
 #include "about/MessageBoxes.h"
+#include "diagnostics/ErrorText.h"
 #include "documents/ProposedFileName.h"
 #include "documents/TextFile.h"
+#include "logging/Categories.h"
+#include "printing/ChartPicture.h"
 
 namespace kestrova {
 
@@ -110,6 +113,7 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
     openReport_.startFolder = FolderOf(*name);
     WriteTextFile(*name, lines);
   } catch (...) {
+    qCWarning(lcUi) << "saving the report abandoned:" << CurrentExceptionText().c_str();
   }
 }
 
@@ -130,6 +134,7 @@ void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const 
       SaveChartBitmap(chart, *name);
     }
   } catch (...) {
+    qCWarning(lcUi) << "saving the chart abandoned:" << CurrentExceptionText().c_str();
   }
 }
 
@@ -152,6 +157,7 @@ void TReportFiles::OpenChosen(FileDialogRequest request, DialogState& state, Dia
     pair.startFolder = FolderOf(*answer.chosen);
     documents_.OpenFile(*answer.chosen, parent);
   } catch (...) {
+    qCWarning(lcUi) << "opening a file abandoned:" << CurrentExceptionText().c_str();
   }
 }
 
