@@ -89,7 +89,9 @@ TEST_P(FileLogTest, LeavesOneLineWithTheFileAndWhatIsDoneInstead) {
   const QString expected = QString::fromUtf8(GetParam().expectedAfterPath).arg(path);
   EXPECT_TRUE(lines[0].startsWith(expected)) << lines[0].toStdString();
   // Where the system's reason follows, there is one.
-  if (expected.endsWith(u' ')) EXPECT_GT(lines[0].size(), expected.size());
+  if (expected.endsWith(u' ')) {
+    EXPECT_GT(lines[0].size(), expected.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, FileLogTest, ::testing::ValuesIn(kCases),
