@@ -27,17 +27,22 @@ LogSink* installedSink = nullptr;
 
 const char* LogAreaName(LogArea area) {
   switch (area) {
-    case LogArea::Link: return "kestrova.link";
-    case LogArea::Dialogue: return "kestrova.dialogue";
+    case LogArea::Link:
+      return "kestrova.link";
+    case LogArea::Dialogue:
+      return "kestrova.dialogue";
   }
   return "kestrova";
 }
 
 const char* LogSeverityName(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Debug: return "debug";
-    case LogSeverity::Info: return "info";
-    case LogSeverity::Warning: return "warning";
+    case LogSeverity::Debug:
+      return "debug";
+    case LogSeverity::Info:
+      return "info";
+    case LogSeverity::Warning:
+      return "warning";
   }
   return "warning";
 }

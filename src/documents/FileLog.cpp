@@ -11,10 +11,11 @@ namespace kestrova {
 void LogNotOpened(const QFileDevice& file, const char* consequence) {
   const QString instead = QString::fromUtf8(consequence);
   if (!QFileInfo::exists(file.fileName())) {
-    qCInfo(lcDocuments).noquote() << QStringLiteral("%1 does not exist; %2").arg(file.fileName(), instead);
+    qCInfo(lcDocuments).noquote()
+        << QStringLiteral("%1 does not exist; %2").arg(file.fileName(), instead);
   } else {
-    qCWarning(lcDocuments).noquote()
-        << QStringLiteral("%1 not opened: %2; %3").arg(file.fileName(), file.errorString(), instead);
+    qCWarning(lcDocuments).noquote() << QStringLiteral("%1 not opened: %2; %3")
+                                            .arg(file.fileName(), file.errorString(), instead);
   }
 }
 

@@ -21,7 +21,8 @@ namespace {
 
 WriteOutcome Failed(const QSaveFile& file, const char* step, WriteOutcome outcome) {
   qCWarning(lcDocuments).noquote()
-      << QStringLiteral("%1 %2: %3").arg(file.fileName(), QString::fromUtf8(step), file.errorString());
+      << QStringLiteral("%1 %2: %3")
+             .arg(file.fileName(), QString::fromUtf8(step), file.errorString());
   return outcome;
 }
 
@@ -32,7 +33,8 @@ WriteOutcome WriteFileAside(const QString& path, const QByteArray& bytes) {
   // No direct-write fallback: in a folder where the temporary file cannot be
   // made we would rather write nothing than truncate the operator's file.
   file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) return Failed(file, "not created", WriteOutcome::NotCreated);
+  if (!file.open(QIODevice::WriteOnly))
+    return Failed(file, "not created", WriteOutcome::NotCreated);
   // A write cut short by a full disk is not an error to QIODevice, only a
   // smaller count; without this check commit() would put the stump in place.
   // Returning uncommitted discards the temporary file.
@@ -45,8 +47,9 @@ WriteOutcome WriteFileAside(const QString& path, const QByteArray& bytes) {
   // to the rename: the bytes are written, only not yet certainly on the disk.
   if (::fsync(file.handle()) != 0) {
     const int error = errno;
-    qCWarning(lcDocuments).noquote() << QStringLiteral("%1 not synced to the disk: %2")
-                                            .arg(file.fileName(), QString::fromStdString(ErrnoText(error)));
+    qCWarning(lcDocuments).noquote()
+        << QStringLiteral("%1 not synced to the disk: %2")
+               .arg(file.fileName(), QString::fromStdString(ErrnoText(error)));
   }
 #endif
   if (!file.commit()) return Failed(file, "not put in place", WriteOutcome::NotWritten);

@@ -20,8 +20,8 @@ void LogFailure(const char* transfer, const char* step, DWORD error) {
 // until the cancel has completed, the system may still touch the buffer.
 int32_t FinishInBackground(HANDLE device, OVERLAPPED& record, std::chrono::milliseconds wait,
                            const char* transfer) {
-  const bool late = WaitForSingleObject(record.hEvent, static_cast<DWORD>(wait.count())) !=
-                    WAIT_OBJECT_0;
+  const bool late =
+      WaitForSingleObject(record.hEvent, static_cast<DWORD>(wait.count())) != WAIT_OBJECT_0;
   if (late) CancelIo(device);
   // Bytes moved before a cancel are reported too: they have left the queue
   // (or the buffer), so calling them lost would lose the operator's data.

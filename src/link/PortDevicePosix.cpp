@@ -179,7 +179,7 @@ class PosixPortDevice final : public PortDevice {
   }
 
   std::string programFolder_;
-  std::string port_;      // "COMn (device)" of the last Open, for the log lines
+  std::string port_;  // "COMn (device)" of the last Open, for the log lines
   int fd_ = -1;
   int queryFailure_ = 0;  // errno of the last failed query, 0 after a success
 };

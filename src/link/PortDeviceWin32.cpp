@@ -177,7 +177,7 @@ class Win32PortDevice final : public PortDevice {
     return false;
   }
 
-  std::string port_;  // "COMn" of the last Open, for the log lines
+  std::string port_;                    // "COMn" of the last Open, for the log lines
   DWORD queryFailure_ = ERROR_SUCCESS;  // of the last failed query
   UniqueHandle device_;
   UniqueHandle claim_;

@@ -18,12 +18,12 @@ using ElapsedClock = std::function<std::chrono::milliseconds()>;
 
 // Each line starts with the milliseconds, right-aligned in eight columns, and
 // then says what happened:
-//       40 > AA 0F A5 00                     bytes sent to the instrument
-//       81 < AA 44 01 02 13 A5 4B            bytes received, as one read took them
 //        0 open COM3 at 9600 baud: opened    or ": refused"
+//       40 > AA 0F A5 00                     bytes sent to the instrument
+//       81 < AA 44 00 01 02                  bytes received, as one read took them
 //     5020 close
 // A file begins with two lines starting with '#': the date and local time
-// the milliseconds count from, and this legend.
+// the milliseconds count from, and a legend.
 class WireLog {
  public:
   // Lines go to out, which must outlive the log.

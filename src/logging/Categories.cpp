@@ -12,8 +12,10 @@ Q_LOGGING_CATEGORY(lcUi, "kestrova.ui", QtInfoMsg)
 
 const QLoggingCategory& CategoryOf(LogArea area) {
   switch (area) {
-    case LogArea::Link: return lcLink();
-    case LogArea::Dialogue: return lcDialogue();
+    case LogArea::Link:
+      return lcLink();
+    case LogArea::Dialogue:
+      return lcDialogue();
   }
   return lcLink();
 }

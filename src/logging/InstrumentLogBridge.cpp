@@ -2,8 +2,8 @@
 // category; a line the rules switch off costs no text conversion.
 #include "logging/InstrumentLogBridge.h"
 
-#include <QDebug>
 #include <QString>
+#include <QtGlobal>
 
 #include "diagnostics/Log.h"
 #include "logging/Categories.h"
@@ -14,9 +14,12 @@ namespace {
 
 QtMsgType QtTypeOf(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Debug: return QtDebugMsg;
-    case LogSeverity::Info: return QtInfoMsg;
-    case LogSeverity::Warning: return QtWarningMsg;
+    case LogSeverity::Debug:
+      return QtDebugMsg;
+    case LogSeverity::Info:
+      return QtInfoMsg;
+    case LogSeverity::Warning:
+      return QtWarningMsg;
   }
   return QtWarningMsg;
 }
@@ -27,14 +30,9 @@ class QtCategorySink final : public LogSink {
     const QLoggingCategory& category = CategoryOf(area);
     const QtMsgType type = QtTypeOf(severity);
     if (!category.isEnabled(type)) return;
-    const QString text =
-        QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    const QMessageLogger logger(nullptr, 0, nullptr, category.categoryName());
-    switch (type) {
-      case QtDebugMsg: logger.debug().noquote() << text; break;
-      case QtInfoMsg: logger.info().noquote() << text; break;
-      default: logger.warning().noquote() << text; break;
-    }
+    const QMessageLogContext context(nullptr, 0, nullptr, category.categoryName());
+    qt_message_output(type, context,
+                      QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
   }
 };
 

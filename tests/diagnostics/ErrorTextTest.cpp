@@ -1,13 +1,13 @@
 // The reasons a log line gives: the system's own text with the number it
 // stands for, and the exception a handler caught.
-#include "diagnostics/ErrorText.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "diagnostics/ErrorText.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,11 +1,10 @@
 // The instrument side's log: lines reach the installed sink whole, the sink
 // can be put back, and the standard sink writes one line each to stderr.
-#include "diagnostics/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "diagnostics/Log.h"
 #include "support/CapturedLog.h"
 
 namespace kestrova::test {

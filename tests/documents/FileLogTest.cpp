@@ -94,14 +94,13 @@ TEST_P(FileLogTest, LeavesOneLineWithTheFileAndWhatIsDoneInstead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, FileLogTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (c == ' ') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Documents, FileLogTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+  }
+  return name;
+});
 
 }  // namespace
 }  // namespace kestrova::test

@@ -123,8 +123,7 @@ TEST_F(PtyFixture, ARefusedOpenLeavesOneWarningNamingThePortAndTheReason) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Warning);
   EXPECT_EQ(log.Lines()[0].area, LogArea::Link);
-  EXPECT_EQ(log.Lines()[0].message,
-            "COM3 (" + folder_ + "COM3): opening: " + ErrnoText(ENOENT));
+  EXPECT_EQ(log.Lines()[0].message, "COM3 (" + folder_ + "COM3): opening: " + ErrnoText(ENOENT));
 }
 
 TEST_F(PtyFixture, ReadsOnlyWhatHasArrived) {

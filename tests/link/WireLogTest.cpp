@@ -1,8 +1,6 @@
 // The wire log: every transfer through the wrapped port is one timed line in
 // the documented form, in the order it happened, and the port's answers and
 // bytes pass through unchanged.
-#include "link/WireLog.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "diagnostics/ErrorText.h"
+#include "link/WireLog.h"
 #include "link/WireLoggedPort.h"
 #include "support/CapturedLog.h"
 
@@ -132,7 +131,8 @@ class WireLogFileTest : public ::testing::Test {
  protected:
   WireLogFileTest()
       : path_(std::filesystem::temp_directory_path() /
-              ("kestrova-wire-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+              ("kestrova-wire-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
                ".log")) {}
   ~WireLogFileTest() override { std::filesystem::remove(path_); }
 

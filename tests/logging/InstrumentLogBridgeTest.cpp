@@ -1,13 +1,12 @@
 // The instrument side's lines on Qt's side: each reaches its area's category
 // at its own severity, and the logging rules switch them like any Qt line.
-#include "logging/InstrumentLogBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
 
 #include "diagnostics/Log.h"
 #include "logging/Categories.h"
+#include "logging/InstrumentLogBridge.h"
 #include "support/CapturedQtMessages.h"
 
 namespace kestrova::test {

@@ -10,11 +10,16 @@ CapturedQtMessages* current = nullptr;
 
 QString TypeName(QtMsgType type) {
   switch (type) {
-    case QtDebugMsg: return QStringLiteral("debug");
-    case QtInfoMsg: return QStringLiteral("info");
-    case QtWarningMsg: return QStringLiteral("warning");
-    case QtCriticalMsg: return QStringLiteral("critical");
-    case QtFatalMsg: return QStringLiteral("fatal");
+    case QtDebugMsg:
+      return QStringLiteral("debug");
+    case QtInfoMsg:
+      return QStringLiteral("info");
+    case QtWarningMsg:
+      return QStringLiteral("warning");
+    case QtCriticalMsg:
+      return QStringLiteral("critical");
+    case QtFatalMsg:
+      return QStringLiteral("fatal");
   }
   return QStringLiteral("unknown");
 }

@@ -1,8 +1,6 @@
 // --wire-log and KESTROVA_WIRE_LOG: which file is asked for, a file that cannot
 // be opened leaves the program without its wire log but running, and the main
 // window's serial port writes into the log it is given.
-#include "windows/WireLogOption.h"
-
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -13,6 +11,7 @@
 #include "link/Protokol.h"
 #include "support/CapturedLog.h"
 #include "windows/MainWindowFixture.h"
+#include "windows/WireLogOption.h"
 
 namespace kestrova::test {
 namespace {
@@ -87,9 +86,10 @@ TEST_F(WireLogWindowTest, TheWindowsPortWritesWhatItSendsIntoTheLog) {
     return received.size() >= sent.size();
   }));
   EXPECT_EQ(received.left(sent.size()), sent);
-  const std::string expected = "       0 open COM1 at 9600 baud: opened\n"
-                               "       0 > " +
-                               sent.toHex(' ').toUpper().toStdString() + "\n";
+  const std::string expected =
+      "       0 open COM1 at 9600 baud: opened\n"
+      "       0 > " +
+      sent.toHex(' ').toUpper().toStdString() + "\n";
   EXPECT_EQ(text.str().substr(0, expected.size()), expected);
 }
 
