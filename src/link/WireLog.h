@@ -20,7 +20,7 @@ using ElapsedClock = std::function<std::chrono::milliseconds()>;
 // then says what happened:
 //        0 open COM3 at 9600 baud: opened    or ": refused"
 //       40 > AA 0F A5 00                     bytes sent to the instrument
-//       81 < AA 44 00 01 02                  bytes received, as one read took them
+//       81 < AA 00 44 02 0F                  bytes received, as one read took them
 //     5020 close
 // A file begins with two lines starting with '#': the date and local time
 // the milliseconds count from, and a legend.

@@ -105,7 +105,10 @@ TPrinting::TPrinting(PrintDialogs& dialogs) : dialogs_(dialogs) {}
 
 void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   try {
-    if (dialogs_.Ask(parent, printer_)) PrintReportLines(printer_, lines);
+    if (dialogs_.Ask(parent, printer_) && !PrintReportLines(printer_, lines)) {
+      qCWarning(lcPrinting) << "the report not printed: the printer" << printer_.printerName()
+                            << "refused the page";
+    }
   } catch (...) {
     qCWarning(lcPrinting) << "printing the report abandoned:" << CurrentExceptionText().c_str();
   }
@@ -119,7 +122,10 @@ void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
     if (!dialogs_.Ask(parent, printer_)) return;
     const OrientationRestorer orientation(printer_);
     printer_.setPageOrientation(QPageLayout::Landscape);
-    PrintChartPage(printer_, chart);
+    if (!PrintChartPage(printer_, chart)) {
+      qCWarning(lcPrinting) << "the chart not printed: no chart to draw, or the printer"
+                            << printer_.printerName() << "refused the page";
+    }
   } catch (...) {
     qCWarning(lcPrinting) << "printing the chart abandoned:" << CurrentExceptionText().c_str();
   }
