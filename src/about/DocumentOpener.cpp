@@ -2,12 +2,11 @@
 // file, handed to the desktop, or the "file not found" warning.
 #include "about/DocumentOpener.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <utility>
 
-#include "diagnostics/ErrorText.h"
 #include "logging/Categories.h"
+#include "logging/CaughtException.h"
 
 namespace kestrova {
 
@@ -28,7 +27,7 @@ void DocumentOpener::OpenFile(const QString& fullName, QWidget* parent) const {
                     QMessageBox::Ok | QMessageBox::Cancel);
     }
   } catch (...) {
-    qCWarning(lcUi) << "opening" << fullName << "abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcUi(), "opening a document");
   }
 }
 

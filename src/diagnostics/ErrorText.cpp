@@ -2,7 +2,6 @@
 // message table.
 #include "diagnostics/ErrorText.h"
 
-#include <exception>
 #include <system_error>
 
 #ifdef _WIN32
@@ -30,17 +29,5 @@ std::string Win32ErrorText(unsigned long error) {
   return length == 0 ? code : std::string(text, length) + " " + code;
 }
 #endif
-
-std::string CurrentExceptionText() {
-  const std::exception_ptr current = std::current_exception();
-  if (!current) return "no exception";
-  try {
-    std::rethrow_exception(current);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an exception not derived from std::exception";
-  }
-}
 
 }  // namespace kestrova

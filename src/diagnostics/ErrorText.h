@@ -1,5 +1,5 @@
-// The reason a system call or a handler failed, as text for a log line:
-// errno and GetLastError with the system's own words, or a caught exception.
+// The reason a system call failed, as text for a log line: errno and
+// GetLastError with the system's own words and their numbers.
 #pragma once
 
 #include <string>
@@ -15,9 +15,5 @@ std::string ErrnoText(int error);
 // text for it.
 std::string Win32ErrorText(unsigned long error);
 #endif
-
-// The exception being handled: its what(), or a note that it was of another
-// kind. Call it inside a catch block only.
-std::string CurrentExceptionText();
 
 }  // namespace kestrova

@@ -53,9 +53,13 @@ LogSink* InstallLogSink(LogSink* sink) {
   return replaced;
 }
 
-void Log(LogSeverity severity, LogArea area, std::string_view message) {
+void Log(LogSeverity severity, LogArea area, std::string_view message) noexcept {
   LogSink& sink = installedSink != nullptr ? *installedSink : standardSink;
-  sink.Write(severity, area, message);
+  try {
+    sink.Write(severity, area, message);
+  } catch (...) {
+    // The line is lost; a log that failed must not fail its caller too.
+  }
 }
 
 }  // namespace kestrova

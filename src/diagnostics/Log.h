@@ -28,15 +28,17 @@ class LogSink {
 // on one thread, so the sink is installed there, before the first line.
 LogSink* InstallLogSink(LogSink* sink);
 
-void Log(LogSeverity severity, LogArea area, std::string_view message);
+// Never throws: what fails inside a sink loses the line, never the caller's
+// own handling of the failure it reports.
+void Log(LogSeverity severity, LogArea area, std::string_view message) noexcept;
 
-inline void LogDebug(LogArea area, std::string_view message) {
+inline void LogDebug(LogArea area, std::string_view message) noexcept {
   Log(LogSeverity::Debug, area, message);
 }
-inline void LogInfo(LogArea area, std::string_view message) {
+inline void LogInfo(LogArea area, std::string_view message) noexcept {
   Log(LogSeverity::Info, area, message);
 }
-inline void LogWarning(LogArea area, std::string_view message) {
+inline void LogWarning(LogArea area, std::string_view message) noexcept {
   Log(LogSeverity::Warning, area, message);
 }
 

@@ -3,7 +3,6 @@
 #include "display/TraceChart.h"
 
 #include <QChart>
-#include <QDebug>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPen>
@@ -13,6 +12,7 @@
 #include "display/DisplayColors.h"
 #include "display/LiveDisplay.h"
 #include "logging/Categories.h"
+#include "logging/CaughtException.h"
 
 namespace kestrova {
 
@@ -120,9 +120,9 @@ void TraceChart::AppendTracePoint(QLineSeries* series, int opacityTenths, bool k
   try {
     if (series != nullptr) series->append(traceX_, TraceValue(opacityTenths, kMode));
     ++traceX_;
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // The point is lost; the counter stays so the next point takes its place.
-    qCWarning(lcUi) << "trace point lost:" << error.what();
+    LogCaughtException(lcUi(), "adding a trace point");
   }
 }
 

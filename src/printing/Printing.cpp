@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagnostics/ErrorText.h"
 #include "logging/Categories.h"
+#include "logging/CaughtException.h"
 #include "printing/MonospacedFont.h"
 #include "printing/PrintDialogs.h"
 
@@ -30,8 +30,7 @@ class BackgroundRestorer {
     try {
       setBackground_(configured_);
     } catch (...) {
-      qCWarning(lcPrinting) << "the chart's background not put back:"
-                            << CurrentExceptionText().c_str();
+      LogCaughtException(lcPrinting(), "putting the chart's background back");
     }
   }
   BackgroundRestorer(const BackgroundRestorer&) = delete;
@@ -110,7 +109,7 @@ void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
                             << "refused the page";
     }
   } catch (...) {
-    qCWarning(lcPrinting) << "printing the report abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcPrinting(), "printing the report");
   }
 }
 
@@ -127,7 +126,7 @@ void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
                             << printer_.printerName() << "refused the page";
     }
   } catch (...) {
-    qCWarning(lcPrinting) << "printing the chart abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcPrinting(), "printing the chart");
   }
 }
 

@@ -2,15 +2,14 @@
 // chart as a bitmap or metafile, and open either through the desktop.
 #include "windows/ReportFiles.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 #include "about/DocumentOpener.h"
 #include "about/MessageBoxes.h"
-#include "diagnostics/ErrorText.h"
 #include "documents/ProposedFileName.h"
 #include "documents/TextFile.h"
 #include "logging/Categories.h"
+#include "logging/CaughtException.h"
 #include "printing/ChartPicture.h"
 
 namespace kestrova {
@@ -113,7 +112,7 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
     openReport_.startFolder = FolderOf(*name);
     WriteTextFile(*name, lines);
   } catch (...) {
-    qCWarning(lcUi) << "saving the report abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcUi(), "saving the report");
   }
 }
 
@@ -134,7 +133,7 @@ void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const 
       SaveChartBitmap(chart, *name);
     }
   } catch (...) {
-    qCWarning(lcUi) << "saving the chart abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcUi(), "saving the chart");
   }
 }
 
@@ -157,7 +156,7 @@ void TReportFiles::OpenChosen(FileDialogRequest request, DialogState& state, Dia
     pair.startFolder = FolderOf(*answer.chosen);
     documents_.OpenFile(*answer.chosen, parent);
   } catch (...) {
-    qCWarning(lcUi) << "opening a file abandoned:" << CurrentExceptionText().c_str();
+    LogCaughtException(lcUi(), "opening a report or chart");
   }
 }
 

@@ -1,10 +1,9 @@
 // The reasons a log line gives: the system's own text with the number it
-// stands for, and the exception a handler caught.
+// stands for.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "diagnostics/ErrorText.h"
@@ -36,22 +35,6 @@ TEST(ErrorText, Win32ErrorTextWithoutASystemTextIsTheCodeAlone) {
   EXPECT_EQ(Win32ErrorText(0x2000FFFFul), "(GetLastError 536936447)");
 }
 #endif
-
-std::string TextOfCaught(void (*thrower)()) {
-  try {
-    thrower();
-  } catch (...) {
-    return CurrentExceptionText();
-  }
-  return "nothing thrown";
-}
-
-TEST(ErrorText, CurrentExceptionTextNamesWhatWasCaught) {
-  EXPECT_EQ(TextOfCaught([] { throw std::runtime_error("the chart has no series"); }),
-            "the chart has no series");
-  EXPECT_EQ(TextOfCaught([] { throw 42; }), "an exception not derived from std::exception");
-  EXPECT_EQ(CurrentExceptionText(), "no exception");
-}
 
 }  // namespace
 }  // namespace kestrova::test
