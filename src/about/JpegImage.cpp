@@ -34,11 +34,15 @@ struct ErrorManager {
 }
 
 // libjpeg's warnings (corrupt data, a premature end) still give a picture;
-// it passes on the first of a picture only.
-void LogLibraryWarning(j_common_ptr info) {
+// it passes on the first of a picture only. Called from C: nothing may throw
+// through libjpeg's frames, so a line that cannot be written is lost.
+void LogLibraryWarning(j_common_ptr info) noexcept {
   char text[JMSG_LENGTH_MAX];
   (*info->err->format_message)(info, text);
-  qCWarning(lcUi) << "JPEG picture:" << text;
+  try {
+    qCWarning(lcUi) << "JPEG picture:" << text;
+  } catch (...) {
+  }
 }
 
 // Only plain C data lives in this frame between setjmp and longjmp; the

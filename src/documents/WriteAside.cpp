@@ -33,8 +33,9 @@ WriteOutcome WriteFileAside(const QString& path, const QByteArray& bytes) {
   // No direct-write fallback: in a folder where the temporary file cannot be
   // made we would rather write nothing than truncate the operator's file.
   file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly))
+  if (!file.open(QIODevice::WriteOnly)) {
     return Failed(file, "not created", WriteOutcome::NotCreated);
+  }
   // A write cut short by a full disk is not an error to QIODevice, only a
   // smaller count; without this check commit() would put the stump in place.
   // Returning uncommitted discards the temporary file.
