@@ -91,6 +91,7 @@ TEST_F(WireLogWindowTest, TheWindowsPortWritesWhatItSendsIntoTheLog) {
       "       0 > " +
       sent.toHex(' ').toUpper().toStdString() + "\n";
   EXPECT_EQ(text.str().substr(0, expected.size()), expected);
+  window_.reset();  // before the wire log it writes into
 }
 
 }  // namespace
