@@ -2,6 +2,7 @@
 // version, the supplier's addresses and the instrument's picture.
 #include "about/About4.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "about/DocumentOpener.h"
 #include "about/JpegImage.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 
@@ -56,7 +58,10 @@ constexpr SupplierLine kSupplierLines[] = {
 
 QImage LoadInstrumentPicture() {
   QFile file{QString::fromLatin1(kInstrumentResource)};
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!file.open(QIODevice::ReadOnly)) {
+    qCWarning(lcUi) << "the instrument picture not read:" << file.errorString();
+    return {};
+  }
   return DecodeJpeg(file.readAll());
 }
 

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+
 namespace kestrova {
 
 DocumentOpener::DocumentOpener(QString programFolder, DesktopShell& shell, MessageBoxes& messages)
@@ -24,6 +27,7 @@ void DocumentOpener::OpenFile(const QString& fullName, QWidget* parent) const {
                     QMessageBox::Ok | QMessageBox::Cancel);
     }
   } catch (...) {
+    LogCaughtException(lcUi(), "opening a document");
   }
 }
 

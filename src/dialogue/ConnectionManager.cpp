@@ -2,6 +2,8 @@
 // of steps; the scan order falls out of ChooseNextScanPort and the try count.
 #include "dialogue/ConnectionManager.h"
 
+#include "diagnostics/CaughtException.h"
+
 #include "dialogue/CommandCodes.h"
 
 namespace kestrova {
@@ -82,6 +84,7 @@ void ConnectionManager::TimerZadTimer() noexcept {
   } catch (...) {
     // A failing display must not take the handler down; the scan goes on
     // with the next tick.
+    LogCaughtException(LogArea::Dialogue, "the delayed open of the scanned port");
   }
 }
 

@@ -2,6 +2,8 @@
 // dialogue state. Display work is the display's; this file only says when.
 #include "dialogue/PollCycle.h"
 
+#include "diagnostics/CaughtException.h"
+
 #include <vector>
 
 #include "dialogue/CommandCodes.h"
@@ -39,6 +41,7 @@ void PollCycle::Timer2Timer() noexcept {
     RunTick();
   } catch (...) {
     // Nothing is restored: the next tick carries on from here.
+    LogCaughtException(LogArea::Dialogue, "the poll tick");
   }
 }
 

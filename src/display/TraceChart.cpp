@@ -11,6 +11,8 @@
 
 #include "display/DisplayColors.h"
 #include "display/LiveDisplay.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
 
 namespace kestrova {
 
@@ -127,6 +129,7 @@ void TraceChart::AppendTracePoint(QLineSeries* series, int opacityTenths, bool k
     ++traceX_;
   } catch (const std::exception&) {
     // The point is lost; the counter stays so the next point takes its place.
+    LogCaughtException(lcUi(), "adding a trace point");
   }
 }
 

@@ -3,11 +3,14 @@
 #include "documents/HeaderLinesFile.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
 #include <algorithm>
 
+#include "documents/FileLog.h"
 #include "documents/Windows1251.h"
 #include "documents/WriteAside.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 namespace {
@@ -28,18 +31,33 @@ QByteArray RecordFromLine(const QString& line) {
   return record;
 }
 
+// A record cut short by the end of the file; the line keeps its default.
+bool IsWholeRecord(const QByteArray& record, const QString& path, const char* line) {
+  if (record.size() == kRecordSize) return true;
+  qCWarning(lcDocuments).noquote()
+      << QStringLiteral("%1 holds %2 of the %3 line's %4 bytes; its default is taken")
+             .arg(path)
+             .arg(record.size())
+             .arg(QString::fromUtf8(line))
+             .arg(kRecordSize);
+  return false;
+}
+
 }  // namespace
 
 void LoadHeaderLines(TReportHeader& header, const QString& path) {
   header.OrgLine1 = kDefaultOrgLine1;
   header.OrgLine2 = kDefaultOrgLine2;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    LogNotOpened(file, "the default lines are taken");
+    return;
+  }
   const QByteArray first = file.read(kRecordSize);
-  if (first.size() < kRecordSize) return;
+  if (!IsWholeRecord(first, path, "first")) return;
   header.OrgLine1 = LineFromRecord(first);
   const QByteArray second = file.read(kRecordSize);
-  if (second.size() < kRecordSize) return;
+  if (!IsWholeRecord(second, path, "second")) return;
   header.OrgLine2 = LineFromRecord(second);
 }
 

@@ -3,12 +3,15 @@
 #include "documents/SettingsFile.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
 #include <QtEndian>
 #include <array>
 #include <cstring>
 
+#include "documents/FileLog.h"
 #include "documents/WriteAside.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 namespace {
@@ -39,10 +42,21 @@ void LoadSettings(TSettingsRec& settings, const QString& path) {
   QFile file(path);
   // Opened for writing as well: a settings file the program could not write
   // back at exit is not taken as ours, and the defaults are used instead.
-  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    LogNotOpened(file, "the default settings are taken");
+    return;
+  }
   const QByteArray bytes = file.read(kSettingsRecSize);
   // A short file is taken as no file: a half-filled record never survives.
-  if (bytes.size() == static_cast<qsizetype>(kSettingsRecSize)) settings = FromFileBytes(bytes);
+  if (bytes.size() != static_cast<qsizetype>(kSettingsRecSize)) {
+    qCWarning(lcDocuments).noquote()
+        << QStringLiteral("%1 holds %2 of the record's %3 bytes; the default settings are taken")
+               .arg(path)
+               .arg(bytes.size())
+               .arg(kSettingsRecSize);
+    return;
+  }
+  settings = FromFileBytes(bytes);
 }
 
 bool SaveSettings(TSettingsRec& settings, const QString& path, const TWindowPlacement& placement,

@@ -2,9 +2,12 @@
 // list of norms, a one-page report).
 #include "documents/TextFile.h"
 
+#include <QDebug>
 #include <QFile>
 
+#include "documents/FileLog.h"
 #include "documents/Windows1251.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 namespace {
@@ -30,9 +33,16 @@ QStringList SplitLines(QStringView text) {
 
 std::optional<QStringList> ReadTextFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly)) {
+    LogNotOpened(file, "not read");
+    return std::nullopt;
+  }
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  if (file.error() != QFileDevice::NoError) {
+    qCWarning(lcDocuments).noquote()
+        << QStringLiteral("%1 not read: %2").arg(path, file.errorString());
+    return std::nullopt;
+  }
   return SplitLines(DecodeWindows1251(bytes));
 }
 

@@ -2,11 +2,13 @@
 // widget rendered onto it (a chart) is saved as vectors and text.
 #include "emf/EmfDevice.h"
 
+#include <QDebug>
 #include <QSaveFile>
 #include <climits>
 #include <cmath>
 
 #include "emf/EmfPaintEngine.h"
+#include "logging/Categories.h"
 
 namespace kestrova::emf {
 
@@ -26,9 +28,10 @@ const QByteArray& EmfDevice::Metafile() const { return engine_->Metafile(); }
 
 bool EmfDevice::Save(const QString& fileName) const {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(Metafile()) != Metafile().size()) return false;
-  return file.commit();
+  const bool saved = file.open(QIODevice::WriteOnly) &&
+                     file.write(Metafile()) == Metafile().size() && file.commit();
+  if (!saved) qCWarning(lcPrinting) << "metafile" << fileName << "not saved:" << file.errorString();
+  return saved;
 }
 
 int EmfDevice::metric(PaintDeviceMetric metric) const {

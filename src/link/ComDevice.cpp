@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "diagnostics/ErrorText.h"
+#include "diagnostics/Log.h"
+
 namespace kestrova {
 
 namespace {
@@ -11,7 +14,13 @@ bool EntryExists(const std::string& path) {
   std::error_code error;
   // A link counts even when it dangles: the operator chose it, and opening it
   // then fails visibly instead of silently reaching some other device.
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  // An absent entry is the usual answer; any other failure (a folder we may
+  // not look into) is told, and the entry is passed over as absent.
+  if (error && status.type() != std::filesystem::file_type::not_found) {
+    LogWarning(LogArea::Link, path + ": not looked at: " + ErrnoText(error.value()));
+  }
+  return std::filesystem::exists(status);
 }
 }  // namespace
 

@@ -3,11 +3,13 @@
 #include "printing/ChartPicture.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QImage>
 #include <QWidget>
 
-#include "emf/EmfDevice.h"
 #include "documents/WriteAside.h"
+#include "emf/EmfDevice.h"
+#include "logging/Categories.h"
 
 namespace kestrova {
 
@@ -31,7 +33,10 @@ bool SaveChartBitmap(QWidget& chart, const QString& fileName) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) return false;
+  if (!picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) {
+    qCWarning(lcPrinting) << "chart bitmap not encoded for" << fileName;
+    return false;
+  }
   return WriteFileAside(fileName, bytes) == WriteOutcome::Written;
 }
 

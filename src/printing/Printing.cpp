@@ -2,12 +2,15 @@
 // the trace chart on one landscape page with a white background.
 #include "printing/Printing.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <QPicture>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
 #include "printing/MonospacedFont.h"
 #include "printing/PrintDialogs.h"
 
@@ -27,6 +30,7 @@ class BackgroundRestorer {
     try {
       setBackground_(configured_);
     } catch (...) {
+      LogCaughtException(lcPrinting(), "putting the chart's background back");
     }
   }
   BackgroundRestorer(const BackgroundRestorer&) = delete;
@@ -100,8 +104,12 @@ TPrinting::TPrinting(PrintDialogs& dialogs) : dialogs_(dialogs) {}
 
 void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   try {
-    if (dialogs_.Ask(parent, printer_)) PrintReportLines(printer_, lines);
+    if (dialogs_.Ask(parent, printer_) && !PrintReportLines(printer_, lines)) {
+      qCWarning(lcPrinting) << "the report not printed: the printer" << printer_.printerName()
+                            << "refused the page";
+    }
   } catch (...) {
+    LogCaughtException(lcPrinting(), "printing the report");
   }
 }
 
@@ -113,8 +121,12 @@ void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
     if (!dialogs_.Ask(parent, printer_)) return;
     const OrientationRestorer orientation(printer_);
     printer_.setPageOrientation(QPageLayout::Landscape);
-    PrintChartPage(printer_, chart);
+    if (!PrintChartPage(printer_, chart)) {
+      qCWarning(lcPrinting) << "the chart not printed: no chart to draw, or the printer"
+                            << printer_.printerName() << "refused the page";
+    }
   } catch (...) {
+    LogCaughtException(lcPrinting(), "printing the chart");
   }
 }
 

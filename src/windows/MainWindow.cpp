@@ -2,6 +2,9 @@
 // showing with the norms line and the connection, the layout, and the close query.
 #include "windows/MainWindow.h"
 
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -29,6 +32,11 @@
 #include "windows/Layout.h"
 #include "windows/Nabor1.h"
 #include "windows/Options.h"
+#include "link/PortDevice.h"
+#include "documents/ProgramFolder.h"
+#include "link/Serial.h"
+#include "link/WireLoggedPort.h"
+#include "documents/SettingsFile.h"
 
 namespace kestrova {
 
@@ -62,13 +70,13 @@ void GiveHintsAquaBackground() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(nullptr, parent) {}
+TForm1::TForm1(WireLog* wireLog, QWidget* parent) : TForm1(nullptr, wireLog, parent) {}
 
-TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, parent) {}
+TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, nullptr, parent) {}
 
 // The program folder is the current directory at start-up; the port device
 // needs it to find a "COMn" link there, and the documents are looked up in it.
-TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
+TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
     : QMainWindow(parent),
       seams_(seams != nullptr ? *seams : qtSeams_.Seams()),
       programFolder_(ProgramFolderAtStartUp()),
@@ -76,7 +84,7 @@ TForm1::TForm1(const MainWindowSeams* seams, QWidget* parent)
       printing_(seams_.printDialogs) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
-  FormCreate();
+  FormCreate(wireLog);
   CreateDialogs();
 }
 
@@ -84,11 +92,12 @@ TForm1::~TForm1() = default;
 
 DialogueClock& TForm1::Clock() { return *timers_; }
 
-void TForm1::FormCreate() {
-  serial_ = std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString()));
+void TForm1::FormCreate(WireLog* wireLog) {
+  port_ = WithWireLog(std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString())),
+                      wireLog);
   GiveHintsAquaBackground();
   timers_ = std::make_unique<DialogueTimers>();
-  engine_ = std::make_unique<Engine>(*serial_, *timers_, host_);
+  engine_ = std::make_unique<Engine>(*port_, *timers_, host_);
   timers_->Drive(*engine_);
   RestoreDefaultSettings(settings_);
 
@@ -101,10 +110,12 @@ void TForm1::FormCreate() {
 
   SelectView(kTableView);
 
-  // Failures are ignored: the dialogs still start in these folders.
+  // Failures leave a line and no more: the dialogs still start in these folders.
   QDir folder(programFolder_);
-  folder.mkdir(QStringLiteral("Text"));
-  folder.mkdir(QStringLiteral("Graph"));
+  for (const QString& name : {QStringLiteral("Text"), QStringLiteral("Graph")}) {
+    if (!folder.exists(name) && !folder.mkdir(name))
+      qCWarning(lcUi) << "folder" << folder.filePath(name) << "not made";
+  }
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
   RestorePlacement();
@@ -202,6 +213,7 @@ void TForm1::FormShow() {
     ApplyDisplayStyle();
   } catch (const std::exception&) {
     // The norms line and the styling stay as they were; the program goes on.
+    LogCaughtException(lcUi(), "showing the norms line and the display style");
   }
   if (IsOn(settings_.ConnectAtStart)) engine_->connection.Connect();
 }
@@ -222,6 +234,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closed_ = true;
     event->accept();
   } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "closing the main window");
     event->ignore();
   }
   closing_ = false;
@@ -240,7 +253,7 @@ void TForm1::FormCloseQuery() {
   // No tick and no delayed open may reach the port from here on.
   timers_.reset();
   engine_.reset();
-  serial_.reset();
+  port_.reset();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -23,11 +23,12 @@
 namespace kestrova {
 
 class DialogueTimers;
+class InstrumentPort;
 class TAboutBox;
 class TForm2;
 class TForm3;
 class TPagesDlg;
-class TSerial;
+class WireLog;
 struct Engine;
 
 class TForm1 : public QMainWindow {
@@ -37,8 +38,9 @@ class TForm1 : public QMainWindow {
   // Makes the main window, then the about box, the report header dialog, the
   // norms dialog and the options dialog, all before the first showing. The
   // first form answers through Qt's dialogs and the desktop, the second
-  // through the seams given.
-  explicit TForm1(QWidget* parent = nullptr);
+  // through the seams given. With a wire log, which must outlive the window,
+  // every transfer on the serial port is written into it.
+  explicit TForm1(WireLog* wireLog = nullptr, QWidget* parent = nullptr);
   explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -64,7 +66,7 @@ class TForm1 : public QMainWindow {
   friend class MainWindowHost;
 
   // Without seams, the window answers through its own Qt ones.
-  TForm1(const MainWindowSeams* seams, QWidget* parent);
+  TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent);
 
   // Commands of the buttons; the menu items click these buttons.
   void BitBtn1Click();   // Связь
@@ -101,7 +103,7 @@ class TForm1 : public QMainWindow {
   // A modal information box with an OK button.
   void ShowMessage(const QString& text);
 
-  void FormCreate();
+  void FormCreate(WireLog* wireLog);
   void ConnectCommands();
   void CreateDialogs();
   void PlaceAtDefaults();
@@ -125,7 +127,7 @@ class TForm1 : public QMainWindow {
   std::optional<TReportFiles> files_;
   TPrinting printing_;
   // Declared in this order so that the timers go first and the port last.
-  std::unique_ptr<TSerial> serial_;
+  std::unique_ptr<InstrumentPort> port_;
   MainWindowHost host_{*this};
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DialogueTimers> timers_;

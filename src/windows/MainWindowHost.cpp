@@ -2,6 +2,9 @@
 // gauge, the message boxes, the live figures, trace points and results.
 #include "windows/MainWindowHost.h"
 
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <exception>
@@ -67,6 +70,7 @@ void MainWindowHost::ReadingsUpdated() {
     ShowProgress(c.Gauge1, readings.InstrumentProgress);
   } catch (const std::exception&) {
     // The rest of this update is dropped; the next one starts afresh.
+    LogCaughtException(lcUi(), "updating the live display");
   }
 }
 

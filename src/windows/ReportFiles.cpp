@@ -4,11 +4,13 @@
 
 #include <QFileInfo>
 
-#include "printing/ChartPicture.h"
 #include "about/DocumentOpener.h"
 #include "about/MessageBoxes.h"
 #include "documents/ProposedFileName.h"
 #include "documents/TextFile.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+#include "printing/ChartPicture.h"
 
 namespace kestrova {
 
@@ -110,6 +112,7 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
     openReport_.startFolder = FolderOf(*name);
     WriteTextFile(*name, lines);
   } catch (...) {
+    LogCaughtException(lcUi(), "saving the report");
   }
 }
 
@@ -130,6 +133,7 @@ void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const 
       SaveChartBitmap(chart, *name);
     }
   } catch (...) {
+    LogCaughtException(lcUi(), "saving the chart");
   }
 }
 
@@ -152,6 +156,7 @@ void TReportFiles::OpenChosen(FileDialogRequest request, DialogState& state, Dia
     pair.startFolder = FolderOf(*answer.chosen);
     documents_.OpenFile(*answer.chosen, parent);
   } catch (...) {
+    LogCaughtException(lcUi(), "opening a report or chart");
   }
 }
 

@@ -1,15 +1,20 @@
-// Program entry: the application with its title, the five windows in their
-// order, and the message loop until the main window has closed.
+// Program entry: the application with its title, the diagnostics log, the five
+// windows in their order, and the message loop until the main window has closed.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include "logging/InstrumentLogBridge.h"
 #include "windows/MainWindow.h"
+#include "windows/WireLogOption.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("КЕСТРОВА"));
+  // The serial port's and the dialogue's lines go to the kestrova.link and
+  // kestrova.dialogue categories, where QT_LOGGING_RULES reaches them.
+  kestrova::RouteInstrumentLogToQt();
 
   // Qt's own file, print and colour dialogs speak Russian like the rest of
   // the program, wherever Qt's translations are installed; else they stay English.
@@ -19,10 +24,14 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
   }
 
+  // Declared before the main window, which writes into it until it is gone.
+  const std::unique_ptr<kestrova::WireLog> wireLog = kestrova::OpenRequestedWireLog(
+      QApplication::arguments(), qEnvironmentVariable(kestrova::kWireLogVariable));
+
   // The main window comes first and makes the other four as its children, in
   // this order: the about box, the report header dialog, the norms dialog and
   // the options dialog. All five live until the message loop ends.
-  kestrova::TForm1 form1;
+  kestrova::TForm1 form1(wireLog.get());
   form1.show();
   return QApplication::exec();
 }

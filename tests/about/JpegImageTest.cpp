@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "about/JpegImage.h"
+#include "support/CapturedQtMessages.h"
 
 namespace kestrova::abouttest {
 namespace {
@@ -37,6 +38,14 @@ TEST(JpegImage, BrokenInputGivesANullImage) {
   const QByteArray broken[] = {QByteArray(), QByteArray("not a picture at all"), whole.left(100),
                                QByteArray(4096, '\xFF')};
   for (const QByteArray& bytes : broken) EXPECT_TRUE(DecodeJpeg(bytes).isNull()) << bytes.size();
+}
+
+TEST(JpegImage, APictureNotDecodedLeavesOneWarningWithLibjpegsReason) {
+  test::CapturedQtMessages messages;
+  DecodeJpeg(QByteArray("not a picture at all"));
+  EXPECT_EQ(
+      messages.In("kestrova.ui"),
+      QStringList{"warning: JPEG picture not decoded: Not a JPEG file: starts with 0x6e 0x6f"});
 }
 
 }  // namespace

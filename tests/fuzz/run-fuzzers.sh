@@ -15,6 +15,10 @@ suppressions=$here/../lsan-suppressions.txt
 # The file targets write their inputs as files: memory is faster than a disk.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+# Most inputs are bad files, and each one the loaders fall back from leaves
+# its diagnostics line: millions of lines would only slow the run and bury
+# a finding's report in the log.
+export QT_LOGGING_RULES="kestrova.*=false"
 
 # One target: fuzz it, then leave a one-line summary in <work>/<name>.summary
 # and, when it went wrong, what went wrong in <work>/<name>.trouble.

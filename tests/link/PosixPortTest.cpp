@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "diagnostics/ErrorText.h"
 #include "link/ComDevice.h"
 #include "link/Serial.h"
+#include "support/CapturedLog.h"
 
 namespace kestrova {
 namespace {
@@ -109,6 +112,18 @@ TEST_F(PtyFixture, MissingPortFailsToOpen) {
   fs::create_symlink(folder_ + "missing", folder_ + "COM3");
   EXPECT_FALSE(port->Open(3, 9600));
   EXPECT_FALSE(port->Active());
+}
+
+TEST_F(PtyFixture, ARefusedOpenLeavesOneWarningNamingThePortAndTheReason) {
+  auto port = MakePort();
+  fs::remove(folder_ + "COM3");
+  fs::create_symlink(folder_ + "missing", folder_ + "COM3");
+  kestrova::test::CapturedLog log;
+  EXPECT_FALSE(port->Open(3, 9600));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Warning);
+  EXPECT_EQ(log.Lines()[0].area, LogArea::Link);
+  EXPECT_EQ(log.Lines()[0].message, "COM3 (" + folder_ + "COM3): opening: " + ErrnoText(ENOENT));
 }
 
 TEST_F(PtyFixture, ReadsOnlyWhatHasArrived) {
