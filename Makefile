@@ -1,35 +1,42 @@
-# The two set-up commands of the README, and the package install they share.
-#   make run   install what is missing, build, start the simulator as COM1 and the program
-#   make test  install what is missing, build, run every test through ctest, then again
-#              in a build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
-#              then fuzz each fuzz target for FUZZ_SECONDS
-#   make soak  the long soak against the simulator (10000 frames, 50 reconnects)
-#   make fuzz  build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS,
-#              FUZZ_JOBS targets at a time
+# The commands of the README, and the package install they share. Each build is
+# a preset of CMakePresets.json in a folder of its own: build (default),
+# build-asan (sanitizers), build-fuzz (fuzz).
+#   make run     install what is missing, build, start the simulator as COM1 and the program
+#   make check   the everyday loop: build incrementally, then run each test program once,
+#                without the runs against the simulator, the soak and the Windows leg
+#   make test    the gate of .ci/run: check the formatting, build, run every test through
+#                ctest, then again in a build with AddressSanitizer, UndefinedBehaviorSanitizer
+#                and LeakSanitizer, then fuzz each fuzz target for FUZZ_SECONDS
+#   make format  apply .clang-format to every C++ file of src, tests, sim and bench
+#   make soak    the long soak against the simulator (10000 frames, 50 reconnects)
+#   make fuzz    build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS,
+#                FUZZ_JOBS targets at a time
+#   make bench   the benchmarks: the poll cycle, then the console on a virtual desk beside a
+#                bare Qt window, idle and loaded; they print figures and fail on none
 
-BUILD_DIR      ?= build
-ASAN_BUILD_DIR ?= build-asan
-FUZZ_BUILD_DIR ?= build-fuzz
 RUN_DIR        ?= run
 JOBS           ?= $(shell nproc)
 FUZZ_SECONDS   ?= 30
 FUZZ_JOBS      ?= $(JOBS)
 
-BUILD_PACKAGES = cmake g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-qpa-plugins libgl-dev \
-                 libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core fonts-liberation2
-RUN_PACKAGES   = xdg-utils qt6-translations-l10n
-TEST_PACKAGES  = g++-mingw-w64-x86-64 wine64 xvfb xauth
-FUZZ_PACKAGES  = clang libclang-rt-14-dev
+BUILD_PACKAGES  = cmake ninja-build g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev \
+                  qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core \
+                  fonts-liberation2
+RUN_PACKAGES    = xdg-utils qt6-translations-l10n
+CHECK_PACKAGES  = ccache
+FORMAT_PACKAGES = clang-format
+# LibreOffice plays a saved metafile in the tests, as an office suite would.
+TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui $(FORMAT_PACKAGES)
+BENCH_PACKAGES  = xvfb xauth libxcb1-dev
+FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
-# The sanitizer run stops at the first finding. LeakSanitizer is told to pass
-# over what Qt and fontconfig keep for the life of the process, never our code.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
-                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0
+FORMATTED_FOLDERS = src tests sim bench
+FORMATTED_FILES   = $(shell find $(FORMATTED_FOLDERS) -name '*.cpp' -o -name '*.h')
 
-FUZZ_RUN = FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD_DIR)
+FUZZ_RUN = FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzzers.sh build-fuzz
 
-.PHONY: run test build build-asan build-fuzz soak fuzz deps-build deps-run deps-test deps-fuzz
+.PHONY: run check test format check-format build build-asan build-fuzz soak fuzz \
+        bench deps-build deps-run deps-check deps-test deps-format deps-fuzz deps-bench
 
 # Installs the Debian packages in $(1) that are not installed yet. As root it
 # runs apt-get; otherwise it prints the exact command to run and stops.
@@ -55,45 +62,69 @@ deps-build:
 deps-run: deps-build
 	$(call install_missing,$(RUN_PACKAGES))
 
+deps-check: deps-build
+	$(call install_missing,$(CHECK_PACKAGES))
+
 deps-test: deps-build
 	$(call install_missing,$(TEST_PACKAGES) $(FUZZ_PACKAGES))
+
+deps-format:
+	$(call install_missing,$(FORMAT_PACKAGES))
 
 deps-fuzz: deps-build
 	$(call install_missing,$(FUZZ_PACKAGES))
 
-# Optimised, with line tables only: a backtrace still names file and line, and
-# the build takes a third less time than with full debug information.
-build: deps-build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+deps-bench: deps-build
+	$(call install_missing,$(BENCH_PACKAGES))
 
-# -O1 with line tables only, as the sanitizers advise: half the compile time of
-# -O2 -g, and assertions stay on.
+# Configuring again finds what was installed since (Wine, mingw-w64, Xvfb turn
+# the Windows leg and the desktop hand-off from skipped to run). --fresh lets a
+# changed preset, its generator too, take over a folder made before.
+build: deps-build
+	cmake --preset default --fresh
+	cmake --build --preset default -j $(JOBS)
+
 build-asan: deps-build
-	cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DKESTROVA_SANITIZE=ON
-	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cmake --preset sanitizers --fresh
+	cmake --build --preset sanitizers -j $(JOBS)
+
+build-fuzz: deps-fuzz
+	cmake --preset fuzz --fresh
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Configures only a folder that has never been configured: after that the build
+# runs CMake again itself whenever a CMakeLists.txt changes.
+check: deps-check
+	@[ -f build/build.ninja ] || cmake --preset default --fresh
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset check -j $(JOBS)
+
+check-format: deps-format
+	clang-format --dry-run -Werror $(FORMATTED_FILES)
+
+format: deps-format
+	clang-format -i $(FORMATTED_FILES)
 
 # The Windows leg runs once, from the normal build: it cross-builds on its own.
 # The fuzzing comes last, so that a finding is never the first news of a fault
 # the ordinary tests would have named more plainly.
-test: deps-test build build-asan build-fuzz
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure -j $(JOBS) -E '^win\.'
+test: deps-test check-format build build-asan build-fuzz
+	ctest --preset default -j $(JOBS)
+	ctest --preset sanitizers -j $(JOBS)
 	$(FUZZ_RUN)
 
 soak: deps-test build
-	cd $(BUILD_DIR) && ctest -C Long -R '^soak\.long$$' --output-on-failure --verbose
-
-build-fuzz: deps-fuzz
-	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	ctest --preset soak
 
 fuzz: build-fuzz
 	$(FUZZ_RUN)
 
+# The desk figures need an X server of their own: -noreset keeps it up between
+# the programs they start and stop.
+bench: deps-bench build
+	build/bench/poll_cycle_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
+	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
+
 run: deps-run build
-	BUILD_DIR=$(BUILD_DIR) RUN_DIR=$(RUN_DIR) ./scripts/run.sh
+	BUILD_DIR=build RUN_DIR=$(RUN_DIR) ./scripts/run.sh

@@ -1,5 +1,5 @@
 // The text and background colours of a figure, caption or text box: one helper
-// for the window definition and for the display settings.
+// for the colours the controls are made with and for those the settings choose.
 #pragma once
 
 #include <QColor>

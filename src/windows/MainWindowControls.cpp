@@ -1,5 +1,5 @@
-// The controls of the main window as the window definition gives them: object
-// names, captions, hints, initial texts, fonts and colours, before any layout.
+// The controls of the main window as they are made: object names, captions,
+// hints, initial texts, fonts and colours; the layout places and sizes them later.
 #include "windows/MainWindowControls.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ QPushButton* MakeTestButton(const char* name, const QString& caption, const QStr
 
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  // Text at the top left of its place, as the window definition draws labels.
+  // A label's text keeps to the top left of its place, never centred in it.
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
@@ -140,8 +140,10 @@ void BuildTableView(MainWindowControls& c, QWidget* client) {
                                QStringLiteral("Т о.с."), c.Panel4);
   c.Chart4 = new BarChart(c.Panel4);
 
-  // The window definition's colours; the settings replace those of the big
-  // figures and their captions at the first showing, the small ones keep them.
+  // The colours before any settings: K fuchsia on black, N, speed and oil
+  // yellow on black, their captions black on money green. The settings replace
+  // these at the first showing; the two small figures keep white on black with
+  // captions black on sky blue for good.
   SetBoxColors(c.kRow.figure, colors::kFuchsia, colors::kBlack);
   for (const FigureControls* row : {&c.nRow, &c.speedRow, &c.oilRow}) {
     SetBoxColors(row->figure, colors::kYellow, colors::kBlack);

@@ -1,5 +1,5 @@
-// The controls of the main window as the window definition gives them: object
-// names, captions, hints, initial texts, fonts and colours, before any layout.
+// The controls of the main window as they are made: object names, captions,
+// hints, initial texts, fonts and colours; the layout places and sizes them later.
 #pragma once
 
 #include <array>
@@ -55,7 +55,7 @@ struct MainWindowControls {
   TraceChart* Chart3;
   QFrame* Panel12;
   QLabel* Label4;
-  QLineEdit* NormsField;  // Edit6 of the window definition
+  QLineEdit* NormsField;  // Edit6 in the numbering of the figure edits above
 
   // Report view.
   QPlainTextEdit* Memo1;

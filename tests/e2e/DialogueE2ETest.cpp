@@ -68,7 +68,7 @@ TEST(DialogueE2E, LivePollingDisplaysEveryReadingTheSimulatorSends) {
   EXPECT_EQ(bytesRead, 8 * (replies - (lastTickSent ? 1 : 0)));
 
   // Each cycle shown is whole and shows the readings sent in it; or a reply
-  // came late (the line's timing) and the program took it as the rules say.
+  // came late (the line's timing) and the program took it as the next step's reading.
   const std::vector<Cycle> cycles = LiveCycles(Exchanges(simLog));
   const std::vector<std::vector<PortTick>> programCycles = ProgramCycles(s.port.ticks);
   const std::vector<DialogueState>& shown = s.events.liveDisplays;

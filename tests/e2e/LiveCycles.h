@@ -39,7 +39,7 @@ std::vector<std::vector<PortTick>> ProgramCycles(const std::vector<PortTick>& ti
 // long as the program takes the late reply as the next step's reading.
 struct ProgramCycleCheck {
   bool whole = false;  // every reply read in its own tick, every request sent
-  bool late = false;   // a reply came a tick late and was taken as the rules say
+  bool late = false;   // a reply came a tick late and was taken as the next step's reading
   std::string fault;   // what the program did wrong, or empty
 };
 ProgramCycleCheck CheckProgramCycle(const std::vector<PortTick>& cycle);

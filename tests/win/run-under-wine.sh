@@ -2,7 +2,7 @@
 # The Windows leg of the test suite: cross-builds the instrument side with
 # mingw-w64 and runs its Windows test programs under Wine against the simulator.
 #
-#   run-under-wine.sh build  <source dir> <cross build dir> <toolchain file>
+#   run-under-wine.sh build  <source dir> <cross build dir>
 #   run-under-wine.sh prefix <wine prefix>
 #   run-under-wine.sh run    <wine prefix> <kestrova-sim> <log file> <program.exe> [switches]
 #   run-under-wine.sh stop   <wine prefix>
@@ -28,10 +28,10 @@ wine_environment() {
 
 simulator_link() { echo "$1/simulator-com$SIMULATOR_PORT"; }
 
+# The source tree's mingw preset, in a folder of the Linux build.
 cross_build() {
-  local source=$1 build=$2 toolchain=$3
-  cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 ||
+  local source=$1 build=$2
+  cmake -S "$source" --preset mingw -B "$build" --fresh >"$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; return 1; }
   cmake --build "$build" -j "$(nproc)"
 }

@@ -1,4 +1,4 @@
-// The proportional layout: the worked example of a 1000 × 600 client area, the
+// The proportional layout: a 1000 × 600 client area worked out by hand, the
 // order in which rules build on each other, and windows too small to be useful.
 #include <gtest/gtest.h>
 
