@@ -9,9 +9,12 @@
 namespace kestrova {
 namespace {
 
-// Trace points go in a few statements of many rows each: one round trip per
-// point would make a record with a thousand points slow over a network.
-constexpr int kPointsPerStatement = 100;
+// Trace points go in statements of many rows each: one round trip per point
+// would make a record with a thousand points slow over a network. Not many
+// more, though: Qt's SQLite driver binds by looking each parameter up, which
+// grows with the square of their number (the benchmark found 100 rows per
+// statement slower than 50).
+constexpr int kPointsPerStatement = 50;
 
 struct ChainHead {
   int sequence = 0;
@@ -36,22 +39,29 @@ std::optional<bool> IsArchived(const QSqlDatabase& db, const QString& id) {
   return query->next();
 }
 
+QString TracePointInsert(int rows) {
+  return QStringLiteral(
+             "INSERT INTO trace_points (record_id, point_index, measurement, x, opacity_tenths)"
+             " VALUES ") +
+         QStringList(rows, QStringLiteral("(?, ?, ?, ?, ?)")).join(QStringLiteral(", "));
+}
+
 bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
                        const std::vector<TracePoint>& points) {
   const int count = static_cast<int>(points.size());
+  // The statement for a full slice is prepared once per record; only the
+  // last, shorter slice needs one of its own.
+  std::optional<PreparedStatement> fullSlice;
   for (int first = 0; first < count; first += kPointsPerStatement) {
     const int rows = std::min(kPointsPerStatement, count - first);
-    QStringList tuples;
     QVariantList values;
-    for (int i = first; i < first + rows; ++i) {
-      tuples.append(QStringLiteral("(?, ?, ?, ?, ?)"));
-      values.append(TracePointValues(id, i, points[i]));
+    for (int i = first; i < first + rows; ++i) values.append(TracePointValues(id, i, points[i]));
+    if (rows < kPointsPerStatement) {
+      if (!RunStatement(db, TracePointInsert(rows), values)) return false;
+      continue;
     }
-    const QString sql = QStringLiteral(
-                            "INSERT INTO trace_points"
-                            " (record_id, point_index, measurement, x, opacity_tenths) VALUES ") +
-                        tuples.join(QStringLiteral(", "));
-    if (!RunStatement(db, sql, values)) return false;
+    if (!fullSlice) fullSlice.emplace(db, TracePointInsert(rows));
+    if (!fullSlice->Run(values)) return false;
   }
   return true;
 }
@@ -77,6 +87,9 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
   const QString insert = QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
                              .arg(RecordColumnList(), RecordPlaceholders());
   if (!RunStatement(db, insert, RecordValues(stored)) ||
+      !RunStatement(
+          db, QStringLiteral("INSERT INTO canonical_forms (record_id, canonical) VALUES (?, ?)"),
+          {stored.id, QString::fromUtf8(stored.canonical)}) ||
       !InsertTracePoints(db, stored.id, stored.record.tracePoints) || !transaction.Commit()) {
     return DeliveryOutcome::Failed;
   }

@@ -6,27 +6,35 @@
 namespace kestrova {
 namespace {
 
-// Only these fixed texts ever reach the ORDER BY clause.
-QString SortExpression(RowColumn column) {
+// Only these fixed texts ever reach the ORDER BY clause. A zero setting has
+// no K, N or verdict: it goes last either way, on both engines (they differ
+// on where NULL sorts by itself). The date needs no such term, which lets
+// the time index serve the window's default order.
+QString OrderBy(RowColumn column, Qt::SortOrder order) {
+  const QString direction =
+      order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  const auto nullsLast = [&](const char* name) {
+    return QStringLiteral("(%1 IS NULL), %1").arg(QLatin1String(name)) + direction;
+  };
   switch (column) {
     case RowColumn::Date:
-      return QStringLiteral("utc_time");
+      return QStringLiteral("utc_time") + direction;
     case RowColumn::VehicleNumber:
-      return QStringLiteral("vehicle_number");
+      return QStringLiteral("vehicle_number") + direction;
     case RowColumn::Make:
-      return QStringLiteral("make");
+      return QStringLiteral("make") + direction;
     case RowColumn::Owner:
-      return QStringLiteral("owner");
+      return QStringLiteral("owner") + direction;
     case RowColumn::Kind:
-      return QStringLiteral("kind");
+      return QStringLiteral("kind") + direction;
     case RowColumn::K:
-      return QStringLiteral("k_thousandths");
+      return nullsLast("k_thousandths");
     case RowColumn::N:
-      return QStringLiteral("opacity_tenths");
+      return nullsLast("opacity_tenths");
     case RowColumn::Verdict:
-      return QStringLiteral("verdict");
+      return nullsLast("verdict");
   }
-  return QStringLiteral("utc_time");
+  return QStringLiteral("utc_time") + direction;
 }
 
 // The date range as UTC texts, which sort in time order: from the local
@@ -74,20 +82,15 @@ std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
 }  // namespace
 
 std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter) {
-  const QString pattern = ContainsPattern(filter.text);
-  const QString direction =
-      filter.sortOrder == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-  const QString sql = QStringLiteral(
-                          "SELECT %1 FROM records WHERE utc_time >= ? AND utc_time < ?"
-                          " AND (vehicle_number LIKE ? ESCAPE '\\' OR make LIKE ? ESCAPE '\\'"
-                          " OR owner LIKE ? ESCAPE '\\')"
-                          // A zero setting has no K, N or verdict: last either way, on
-                          // both engines (they differ on where NULL sorts by itself).
-                          " ORDER BY (%2 IS NULL), %2 %3, utc_time DESC, id LIMIT ?")
-                          .arg(kRowColumns, SortExpression(filter.sortColumn), direction);
-  std::optional<QSqlQuery> query = RunStatement(
-      db, sql,
-      {UtcStart(filter.from), UtcEnd(filter.to), pattern, pattern, pattern, filter.limit + 1});
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1 FROM records WHERE utc_time >= ? AND utc_time < ?"
+          " AND search_text LIKE ? ESCAPE '\\' ORDER BY %2, utc_time DESC, id LIMIT ?")
+          .arg(kRowColumns, OrderBy(filter.sortColumn, filter.sortOrder));
+  std::optional<QSqlQuery> query =
+      RunStatement(db, sql,
+                   {UtcStart(filter.from), UtcEnd(filter.to),
+                    ContainsPattern(filter.text.toLower()), filter.limit + 1});
   if (!query) return std::nullopt;
   ArchiveRows result;
   while (query->next()) {
@@ -104,8 +107,8 @@ std::optional<StoredRecord> LoadRecord(const QSqlDatabase& db, const QString& id
   std::optional<StoredRecord> stored;
   {
     // PostgreSQL's driver reads one result at a time: this one ends here.
-    std::optional<QSqlQuery> query = RunStatement(
-        db, QStringLiteral("SELECT %1 FROM records WHERE id = ?").arg(RecordColumnList()), {id});
+    std::optional<QSqlQuery> query =
+        RunStatement(db, RecordSelect() + QStringLiteral(" WHERE records.id = ?"), {id});
     if (!query || !query->next()) return std::nullopt;
     stored = RecordFromRow(*query);
   }

@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveLog.h"
 #include "archive/SqlStatement.h"
+#include "archive/StoredRecord.h"
 
 namespace kestrova {
 namespace {
@@ -17,10 +18,14 @@ const QString kSchemaLock = QStringLiteral("kestrova-archive-schema");
 struct MigrationStep {
   int version;
   std::vector<const char*> statements;
+  // Work that SQL alone cannot do on both engines, run after the statements.
+  bool (*fill)(const QSqlDatabase& db) = nullptr;
 };
 
-// Version 1: the records, each with its canonical form and chain hashes, and
-// the trace points of their measurements. (computer, sequence) is unique, so
+// Version 1: the records with their chain hashes, their canonical forms and
+// the trace points of their measurements. The forms and points, which grow
+// with the test, have tables of their own, so the records table stays narrow
+// and the window's queries read little. (computer, sequence) is unique, so
 // even a writer that bypassed the lane lock could not fork a chain.
 const MigrationStep kVersion1{1,
                               {
@@ -51,10 +56,12 @@ const MigrationStep kVersion1{1,
                                   " decision TEXT NOT NULL,"
                                   " norms_line TEXT NOT NULL,"
                                   " program_version TEXT NOT NULL,"
-                                  " canonical TEXT NOT NULL,"
                                   " previous_hash TEXT NOT NULL,"
                                   " hash TEXT NOT NULL,"
                                   " UNIQUE (computer, sequence))",
+                                  "CREATE TABLE canonical_forms ("
+                                  " record_id TEXT PRIMARY KEY REFERENCES records (id),"
+                                  " canonical TEXT NOT NULL)",
                                   "CREATE TABLE trace_points ("
                                   " record_id TEXT NOT NULL REFERENCES records (id),"
                                   " point_index INTEGER NOT NULL,"
@@ -64,12 +71,49 @@ const MigrationStep kVersion1{1,
                                   " PRIMARY KEY (record_id, point_index))",
                               }};
 
-const std::vector<MigrationStep> kSteps = {kVersion1};
+// Fills the search text of the records written before version 2.
+bool FillSearchText(const QSqlDatabase& db) {
+  std::vector<std::pair<QString, QString>> texts;
+  {
+    std::optional<QSqlQuery> query =
+        RunStatement(db, QStringLiteral("SELECT id, vehicle_number, make, owner FROM records"));
+    if (!query) return false;
+    while (query->next()) {
+      texts.emplace_back(query->value(0).toString(),
+                         SearchText(query->value(1).toString(), query->value(2).toString(),
+                                    query->value(3).toString()));
+    }
+  }
+  for (const auto& [id, text] : texts) {
+    if (!RunStatement(db, QStringLiteral("UPDATE records SET search_text = ? WHERE id = ?"),
+                      {text, id})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Version 2: the window's text filter must find "иванов" in "Иванов", and
+// neither engine folds the case of Cyrillic letters by itself (SQLite's
+// LIKE knows only ASCII, PostgreSQL's none); the program folds it once,
+// into a column of its own. The index on UTC time serves the window's
+// default order, newest first, and its date range; holding the search text
+// too, it lets a text filter read the index alone until a row matches.
+const MigrationStep kVersion2{
+    2,
+    {
+        "ALTER TABLE records ADD COLUMN search_text TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX records_by_time ON records (utc_time, search_text)",
+    },
+    FillSearchText};
+
+const std::vector<MigrationStep> kSteps = {kVersion1, kVersion2};
 
 bool RunStep(const QSqlDatabase& db, const MigrationStep& step) {
   for (const char* statement : step.statements) {
     if (!RunStatement(db, QLatin1String(statement))) return false;
   }
+  if (step.fill && !step.fill(db)) return false;
   return RunStatement(db, QStringLiteral("UPDATE schema_version SET version = ?"), {step.version})
       .has_value();
 }

@@ -9,7 +9,7 @@
 
 namespace kestrova {
 
-inline constexpr int kLatestSchemaVersion = 1;
+inline constexpr int kLatestSchemaVersion = 2;
 
 // 0 for an empty database; nothing when the version cannot be read.
 std::optional<int> SchemaVersion(const QSqlDatabase& db);

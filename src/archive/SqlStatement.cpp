@@ -21,25 +21,33 @@ qint64 LockKey(const QString& lockName) {
 
 std::optional<QSqlQuery> RunStatement(const QSqlDatabase& db, const QString& sql,
                                       const QVariantList& values) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
   // PostgreSQL cannot prepare BEGIN or COMMIT; a statement without values
   // has nothing to bind and runs as it is.
   if (values.isEmpty()) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
     if (query.exec(sql)) return query;
     qCWarning(archiveLog) << "failed:" << sql << query.lastError().text();
     return std::nullopt;
   }
-  if (!query.prepare(sql)) {
-    qCWarning(archiveLog) << "not prepared:" << sql << query.lastError().text();
-    return std::nullopt;
-  }
-  for (const QVariant& value : values) query.addBindValue(value);
-  if (!query.exec()) {
-    qCWarning(archiveLog) << "failed:" << sql << query.lastError().text();
-    return std::nullopt;
-  }
-  return query;
+  PreparedStatement statement(db, sql);
+  if (!statement.Run(values)) return std::nullopt;
+  return statement.TakeQuery();
+}
+
+PreparedStatement::PreparedStatement(const QSqlDatabase& db, const QString& sql)
+    : query_(db), sql_(sql) {
+  query_.setForwardOnly(true);
+  prepared_ = query_.prepare(sql);
+  if (!prepared_) qCWarning(archiveLog) << "not prepared:" << sql << query_.lastError().text();
+}
+
+bool PreparedStatement::Run(const QVariantList& values) {
+  if (!prepared_) return false;
+  for (int i = 0; i < values.size(); ++i) query_.bindValue(i, values[i]);
+  if (query_.exec()) return true;
+  qCWarning(archiveLog) << "failed:" << sql_ << query_.lastError().text();
+  return false;
 }
 
 WriteTransaction::WriteTransaction(ArchiveConnection& connection, const QString& lockName)

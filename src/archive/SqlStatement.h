@@ -16,6 +16,23 @@ namespace kestrova {
 std::optional<QSqlQuery> RunStatement(const QSqlDatabase& db, const QString& sql,
                                       const QVariantList& values = {});
 
+// A statement prepared once and run with several sets of values, for the
+// rows of one record that go in by the hundred.
+class PreparedStatement {
+ public:
+  PreparedStatement(const QSqlDatabase& db, const QString& sql);
+  // False, with a line in the log, when preparing or running fails.
+  bool Run(const QVariantList& values);
+  // The query as the last Run left it, to read its rows; the statement is
+  // spent after this.
+  QSqlQuery TakeQuery() { return std::move(query_); }
+
+ private:
+  QSqlQuery query_;
+  QString sql_;
+  bool prepared_ = false;
+};
+
 // A transaction that holds the named lock until it ends: on PostgreSQL a
 // transaction-scoped advisory lock, on SQLite the file's write lock, taken at
 // the start (BEGIN IMMEDIATE) so two writers never both read the same chain

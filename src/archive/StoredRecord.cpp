@@ -125,7 +125,13 @@ const std::vector<Column>& Columns() {
       HeaderColumn("decision", &TReportHeader::Decision),
       TextColumn("norms_line", &TestRecord::normsLine),
       TextColumn("program_version", &TestRecord::programVersion),
-      HashColumn("canonical", &StoredRecord::canonical),
+      // Derived from three fields, outside the hash: only the filter reads it.
+      {"search_text",
+       [](const StoredRecord& s) {
+         const TReportHeader& h = s.record.header;
+         return Text(SearchText(h.VehicleNumber, h.Make, h.Owner));
+       },
+       [](StoredRecord&, const QVariant&) { return true; }},
       HashColumn("previous_hash", &StoredRecord::previousHash),
       HashColumn("hash", &StoredRecord::hash),
   };
@@ -138,6 +144,13 @@ QString RecordColumnList() {
   QStringList names;
   for (const Column& column : Columns()) names.append(QLatin1String(column.name));
   return names.join(QStringLiteral(", "));
+}
+
+QString RecordSelect() {
+  return QStringLiteral(
+             "SELECT %1, canonical_forms.canonical FROM records"
+             " LEFT JOIN canonical_forms ON canonical_forms.record_id = records.id")
+      .arg(RecordColumnList());
 }
 
 QString RecordPlaceholders() {
@@ -153,12 +166,17 @@ QVariantList RecordValues(const StoredRecord& stored) {
 
 std::optional<StoredRecord> RecordFromRow(const QSqlQuery& query) {
   StoredRecord stored;
+  stored.canonical = query.value(static_cast<int>(Columns().size())).toString().toUtf8();
   // The verdict text comes after the result columns, which decide whether
   // there is a result to hold it.
   for (int i = 0; i < static_cast<int>(Columns().size()); ++i) {
     if (!Columns()[i].take(stored, query.value(i))) return std::nullopt;
   }
   return stored;
+}
+
+QString SearchText(const QString& vehicleNumber, const QString& make, const QString& owner) {
+  return (vehicleNumber + QLatin1Char('\n') + make + QLatin1Char('\n') + owner).toLower();
 }
 
 QVariantList TracePointValues(const QString& recordId, int index, const TracePoint& point) {

@@ -21,9 +21,8 @@ struct StoredRecord {
   TestRecord record;
 };
 
-// The columns of the records table as RecordFromRow reads them and
-// BindRecordValues binds them, for "SELECT <list> FROM records" and
-// "INSERT INTO records (<list>) VALUES (...)".
+// The columns of the records table as RecordValues gives them, for
+// "INSERT INTO records (<list>) VALUES (<placeholders>)".
 QString RecordColumnList();
 // The list starts with these three, so a row that RecordFromRow cannot read
 // still says which record it is.
@@ -33,10 +32,19 @@ inline constexpr int kSequenceColumn = 2;
 QString RecordPlaceholders();
 QVariantList RecordValues(const StoredRecord& stored);
 
-// The record of the current row of a query that selected RecordColumnList()
-// first; its trace points are read apart. Nothing when a stored word or time
-// is not one this program writes.
+// "SELECT ... FROM records" with the canonical form joined from its own
+// table, for RecordFromRow; a WHERE and ORDER BY may follow.
+QString RecordSelect();
+
+// The record of the current row of a RecordSelect() query; its trace points
+// are read apart. Nothing when a stored word or time is not one this
+// program writes.
 std::optional<StoredRecord> RecordFromRow(const QSqlQuery& query);
+
+// What the window's text filter searches: the vehicle number, the make and
+// the owner in lower case, a line feed between them so that no match runs
+// from one field into the next.
+QString SearchText(const QString& vehicleNumber, const QString& make, const QString& owner);
 
 // The values of one trace_points row: record id, index, measurement, x, opacity.
 inline constexpr int kTracePointColumns = 5;

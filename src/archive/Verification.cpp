@@ -34,12 +34,11 @@ std::optional<QStringList> Computers(const QSqlDatabase& db) {
 
 std::optional<std::vector<Row>> RecordSlice(const QSqlDatabase& db, const QString& computer,
                                             int afterSequence) {
-  std::optional<QSqlQuery> query =
-      RunStatement(db,
-                   QStringLiteral("SELECT %1 FROM records WHERE computer = ? AND sequence > ?"
-                                  " ORDER BY sequence LIMIT ?")
-                       .arg(RecordColumnList()),
-                   {computer, afterSequence, kRecordsPerSlice});
+  std::optional<QSqlQuery> query = RunStatement(
+      db,
+      RecordSelect() +
+          QStringLiteral(" WHERE computer = ? AND sequence > ? ORDER BY sequence LIMIT ?"),
+      {computer, afterSequence, kRecordsPerSlice});
   if (!query) return std::nullopt;
   std::vector<Row> rows;
   while (query->next()) {

@@ -152,11 +152,15 @@ TEST_P(ArchiveStoreTest, WindowFilterFindsAndSortsRows) {
       {"Everything newest first",
        Filter(QString()),
        {"Х001ХХ50", "50%_OFF", "а777мм77", "В456ВВ99", "А123АА77"}},
-      {"Owner", Filter(QStringLiteral("Иванов")), {"А123АА77"}},
-      {"Vehicle number", Filter(QStringLiteral("а777")), {"а777мм77"}},
-      {"Make", Filter(QStringLiteral("Volvo")), {"а777мм77"}},
+      {"Owner in any case", Filter(QStringLiteral("иванов")), {"В456ВВ99", "А123АА77"}},
+      {"Vehicle number in any case", Filter(QStringLiteral("А777")), {"а777мм77"}},
+      {"Make in any case", Filter(QStringLiteral("volvo")), {"а777мм77"}},
+      {"Not across two fields", Filter(QStringLiteral("77маз")), {}},
       {"Percent is literal", Filter(QStringLiteral("%_")), {"50%_OFF"}},
       {"Underscore is literal", Filter(QStringLiteral("5_")), {}},
+      {"Date and text together",
+       Filter(QStringLiteral("иван"), QDate(2024, 3, 11), QDate(2024, 3, 13)),
+       {"В456ВВ99"}},
       {"No match", Filter(QStringLiteral("Мерседес")), {}},
       {"Local days, both ends included",
        Filter(QString(), QDate(2024, 3, 11), QDate(2024, 3, 12)),
@@ -235,11 +239,16 @@ TEST_P(ArchiveStoreTest, VerificationFindsEveryEditBehindTheProgramsBack) {
        3,
        RecordFault::ContentChanged},
       {"Stored canonical text only",
-       {"UPDATE records SET canonical = canonical || 'x' WHERE computer = '%1' AND sequence = 2"},
+       {"UPDATE canonical_forms SET canonical = canonical || 'x' WHERE record_id = '%1-A2'"},
        2,
+       RecordFault::ContentChanged},
+      {"Stored canonical text removed",
+       {"DELETE FROM canonical_forms WHERE record_id = '%1-A3'"},
+       3,
        RecordFault::ContentChanged},
       {"Record removed",
        {"DELETE FROM trace_points WHERE record_id = '%1-A2'",
+        "DELETE FROM canonical_forms WHERE record_id = '%1-A2'",
         "DELETE FROM records WHERE id = '%1-A2'"},
        3,
        RecordFault::ChainBroken},
@@ -264,12 +273,12 @@ TEST_P(ArchiveStoreTest, VerificationFindsEveryEditBehindTheProgramsBack) {
   rehashed.record.header.VehicleNumber = QStringLiteral("В999ВВ99");
   rehashed.canonical = CanonicalForm(rehashed.id, rehashed.sequence, rehashed.record);
   rehashed.hash = ChainHash(rehashed.previousHash, rehashed.canonical);
-  ASSERT_TRUE(
-      RunStatement(Db(),
-                   QStringLiteral("UPDATE records SET vehicle_number = ?, canonical = ?,"
-                                  " hash = ? WHERE id = ?"),
-                   {rehashed.record.header.VehicleNumber, QString::fromUtf8(rehashed.canonical),
-                    QString::fromLatin1(rehashed.hash), rehashed.id}));
+  ASSERT_TRUE(RunStatement(
+      Db(), QStringLiteral("UPDATE records SET vehicle_number = ?, hash = ? WHERE id = ?"),
+      {rehashed.record.header.VehicleNumber, QString::fromLatin1(rehashed.hash), rehashed.id}));
+  ASSERT_TRUE(RunStatement(
+      Db(), QStringLiteral("UPDATE canonical_forms SET canonical = ? WHERE record_id = ?"),
+      {QString::fromUtf8(rehashed.canonical), rehashed.id}));
 
   const Verification verification = Verify();
   EXPECT_FALSE(verification.Intact());
