@@ -4,9 +4,12 @@
 // it once each way.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -152,6 +155,33 @@ TEST_F(ArchiveTest, RecordWaitsInMemoryUntilTheSpoolCanTakeIt) {
   ASSERT_TRUE(QFile::remove(obstacle));
   ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
   EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2"}));
+}
+
+// A disk too full for the database but not for the small spool files (here
+// a program whose files may not grow beyond 64 kB): the records wait in the
+// spool, and the next start with room delivers them in order.
+TEST_F(ArchiveTest, FullDiskKeepsRecordsSpooledUntilThereIsRoom) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  QProcess lane;
+  lane.setChildProcessModifier([] {
+    constexpr rlim_t kMaxFileBytes = 64 * 1024;
+    const rlimit cap{kMaxFileBytes, kMaxFileBytes};
+    // Past the limit a write fails with EFBIG instead of killing the program.
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &cap);
+  });
+  lane.setProcessChannelMode(QProcess::ForwardedChannels);
+  lane.start(QStringLiteral(ARCHIVE_LANE_PROGRAM),
+             {database.Folder().Path(), QStringLiteral("sqlite"), QString(), QStringLiteral("0"),
+              QString(), QString(), QStringLiteral("LANE-1"), QStringLiteral("8"),
+              QStringLiteral("D"), QStringLiteral("exit")});
+  ASSERT_TRUE(lane.waitForFinished(kPatience));
+  ASSERT_EQ(lane.exitCode(), 0);
+  ASSERT_GT(Waiting(), 0);
+
+  auto archive = Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 0; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"}));
 }
 
 TEST_F(ArchiveTest, WindowReadsComeBackWithTheirTickets) {
