@@ -22,11 +22,8 @@ DatabaseWorker::DatabaseWorker(const ArchiveSettings& settings, const QString& p
 DatabaseWorker::~DatabaseWorker() = default;
 
 void DatabaseWorker::Start() {
-  if (Connected()) {
-    Succeeded();
-  } else {
-    Failed();
-  }
+  if (!Connected()) return Failed();  // the retry delivers
+  Succeeded();
   ScheduleDelivery();
 }
 
