@@ -12,7 +12,7 @@ namespace {
 constexpr char kFormat[] = "kestrova-archive-1";
 
 QByteArray Escaped(const QString& value) {
-  QByteArray text = value.toUtf8();
+  QByteArray text = StorableText(value).toUtf8();
   text.replace('\\', "\\\\");
   text.replace('\n', "\\n");
   text.replace('\r', "\\r");
@@ -46,6 +46,11 @@ std::optional<Field> ResultField(const TestRecord& record, Field TestResult::*fi
 }
 
 }  // namespace
+
+QString StorableText(const QString& text) {
+  QString storable = text;
+  return storable.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+}
 
 QByteArray CanonicalForm(const QString& id, int sequence, const TestRecord& record) {
   const TReportHeader& header = record.header;

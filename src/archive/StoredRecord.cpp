@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "archive/CanonicalForm.h"
 #include "archive/RecordTimes.h"
 
 namespace kestrova {
@@ -20,7 +21,9 @@ struct Column {
 
 // An empty text goes in as an empty text: Qt's PostgreSQL and SQLite
 // drivers would bind a null QString as NULL, which no text column takes.
-QVariant Text(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+QVariant Text(const QString& text) {
+  return text.isNull() ? QStringLiteral("") : StorableText(text);
+}
 
 TestResult& ResultOf(StoredRecord& stored) {
   if (!stored.record.result) stored.record.result.emplace();

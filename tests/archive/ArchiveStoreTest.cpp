@@ -91,6 +91,8 @@ TEST_P(ArchiveStoreTest, SecondDeliveryOfARecordWritesNothing) {
 TEST_P(ArchiveStoreTest, RecordReadsBackWithEveryFieldAndPoint) {
   TestRecord record = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("А123АА77"), 250);
   record.header.Extra = QStringLiteral("line\\n with 'quotes' and ; and \"more\"");
+  // A pasted NUL would stop PostgreSQL, and with it every record behind.
+  record.header.Owner = QStringLiteral("Ив") + QChar(u'\0') + QStringLiteral("анов");
   TestRecord zeroSetting = SampleRecord(QStringLiteral("LANE-1"), QString(), 0);
   zeroSetting.kind = TestKind::ZeroSetting;
   zeroSetting.result.reset();
@@ -102,6 +104,8 @@ TEST_P(ArchiveStoreTest, RecordReadsBackWithEveryFieldAndPoint) {
   const std::optional<StoredRecord> second = LoadRecord(Db(), QStringLiteral("r2"));
   ASSERT_TRUE(first && second);
   EXPECT_EQ(Content(first->record), Content(record));
+  EXPECT_EQ(first->record.header.Owner, QStringLiteral("Ив\uFFFDанов"));
+  EXPECT_TRUE(VerifyArchive(Db())->Intact());
   EXPECT_EQ(first->record.tracePoints.size(), 500u);
   EXPECT_EQ(Content(second->record), Content(zeroSetting));
   EXPECT_EQ(second->sequence, 2);
