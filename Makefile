@@ -22,12 +22,15 @@ FUZZ_JOBS      ?= $(JOBS)
 BUILD_PACKAGES  = cmake ninja-build g++ make pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev \
                   qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev fonts-dejavu-core \
                   fonts-liberation2
-RUN_PACKAGES    = xdg-utils qt6-translations-l10n
+# The archive's database drivers: SQLite on the desk, PostgreSQL for a station.
+RUN_PACKAGES    = xdg-utils qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql
 CHECK_PACKAGES  = ccache
 FORMAT_PACKAGES = clang-format
 # LibreOffice plays a saved metafile in the tests, as an office suite would.
-TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui $(FORMAT_PACKAGES)
-BENCH_PACKAGES  = xvfb xauth libxcb1-dev
+# The archive's tests start private PostgreSQL servers.
+TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui postgresql \
+                  libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES)
+BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
 FORMATTED_FOLDERS = src tests sim bench
@@ -123,6 +126,7 @@ fuzz: build-fuzz
 # the programs they start and stop.
 bench: deps-bench build
 	build/bench/poll_cycle_bench
+	build/bench/archive_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
 	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
 

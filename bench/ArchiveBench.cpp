@@ -1,0 +1,169 @@
+// The archive on a SQLite file of 100,000 records: the archive window's
+// first query and its text filters (goal: under 100 ms each), and writing one
+// record of a full free-acceleration test (goal: under 20 ms).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <memory>
+
+#include "archive/ArchiveConnection.h"
+#include "archive/RecordDelivery.h"
+#include "archive/RecordQuery.h"
+#include "archive/Schema.h"
+
+namespace {
+
+using namespace kestrova;
+
+constexpr int kRecords = 100000;
+const QStringList kOwners = {"Иванов", "Петров",   "Сидоров", "Смирнов",  "Кузнецов",
+                             "Попов",  "Васильев", "Соколов", "Михайлов", "Новиков"};
+const QStringList kMakes = {"КАМАЗ", "МАЗ", "ГАЗ", "Volvo", "Scania", "MAN", "ПАЗ"};
+const QString kLetters = QStringLiteral("АВЕКМНОРСТУХ");
+
+TestRecord Record(int i, int measurements, int pointsPerMeasurement) {
+  TestRecord record;
+  record.kind = TestKind::FreeAcceleration;
+  // A test every ten minutes, two years back from the newest.
+  record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(18, 0), QTimeZone(3 * 3600))
+                       .addSecs(-600LL * (kRecords - i));
+  const int opacity = 100 + i % 600;
+  record.result = TestResult{opacity, ShownKThousandths(opacity), i % 7 == 0 ? 1 : 0,
+                             QStringLiteral("K = 1,721 м-1 ,   Ср.дымность N = 52,3 % ")};
+  record.instrument = {1, 2, 3};
+  record.port = QStringLiteral("COM1");
+  record.header.VehicleNumber = QStringLiteral("%1%2%3%4%5")
+                                    .arg(kLetters[i % 12])
+                                    .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                    .arg(kLetters[(i / 12) % 12])
+                                    .arg(kLetters[(i / 144) % 12])
+                                    .arg(77 + i % 100);
+  record.header.Make = kMakes[i % kMakes.size()];
+  record.header.Owner = kOwners[(i / 3) % kOwners.size()];
+  record.header.Decision = QStringLiteral("ГОДЕН");
+  record.normsLine = QStringLiteral("K не более 1,5");
+  for (int m = 1; m <= measurements; ++m) {
+    for (int x = 0; x < pointsPerMeasurement; ++x)
+      record.tracePoints.push_back({m, x, opacity + x});
+  }
+  record.programVersion = QStringLiteral("1.0.2");
+  record.computer = QStringLiteral("LANE-%1").arg(1 + i % 3);
+  return record;
+}
+
+// The archive, filled once for all benchmarks through the program's own
+// delivery; only the filling runs without waiting for the disk.
+class FilledArchive {
+ public:
+  FilledArchive() {
+    settings_.engine = ArchiveEngine::SQLite;
+    connection_ = std::make_unique<ArchiveConnection>(settings_, folder_.path() + QLatin1Char('/'));
+    if (!connection_->Open() || !MigrateSchema(*connection_)) qFatal("archive not opened");
+    QSqlQuery(connection_->Database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    for (int i = 0; i < kRecords; ++i) {
+      if (DeliverRecord(*connection_, {QStringLiteral("fill-%1").arg(i), Record(i, 2, 4)}) !=
+          DeliveryOutcome::Written) {
+        qFatal("fill failed");
+      }
+    }
+    QSqlQuery(connection_->Database()).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  }
+
+  ArchiveConnection& Connection() { return *connection_; }
+  // Google Benchmark runs a benchmark more than once; each write needs a new id.
+  int NextWrite() { return writes_++; }
+
+ private:
+  QTemporaryDir folder_;
+  ArchiveSettings settings_;
+  std::unique_ptr<ArchiveConnection> connection_;
+  int writes_ = 0;
+};
+
+FilledArchive& Archive() {
+  static FilledArchive archive;
+  return archive;
+}
+
+void Query(benchmark::State& state, const RowFilter& filter) {
+  FilledArchive& archive = Archive();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const std::optional<ArchiveRows> result = QueryRows(archive.Connection().Database(), filter);
+    if (!result) state.SkipWithError("query failed");
+    rows = result ? result->rows.size() : 0;
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_WindowOpens(benchmark::State& state) { Query(state, RowFilter{}); }
+
+void BM_TextFilterCommon(benchmark::State& state) {
+  RowFilter filter;
+  filter.text = QStringLiteral("иванов");
+  Query(state, filter);
+}
+
+void BM_TextFilterRare(benchmark::State& state) {
+  RowFilter filter;
+  filter.text = QStringLiteral("к123");
+  Query(state, filter);
+}
+
+void BM_TextFilterNoMatch(benchmark::State& state) {
+  RowFilter filter;
+  filter.text = QStringLiteral("мерседес");
+  Query(state, filter);
+}
+
+void BM_DateRangeAndText(benchmark::State& state) {
+  RowFilter filter;
+  filter.text = QStringLiteral("камаз");
+  filter.from = QDate(2023, 6, 1);
+  filter.to = QDate(2023, 6, 30);
+  Query(state, filter);
+}
+
+void BM_SortedByOwner(benchmark::State& state) {
+  RowFilter filter;
+  filter.sortColumn = RowColumn::Owner;
+  filter.sortOrder = Qt::AscendingOrder;
+  Query(state, filter);
+}
+
+// Six measurements of 100 points, committed with synchronous=FULL.
+void BM_WriteRecord(benchmark::State& state) {
+  FilledArchive& archive = Archive();
+  for (auto _ : state) {
+    // The record comes made from the window side; only its write is timed.
+    state.PauseTiming();
+    const int next = archive.NextWrite();
+    const SpooledRecord spooled{QStringLiteral("write-%1").arg(next), Record(next, 6, 100)};
+    state.ResumeTiming();
+    if (DeliverRecord(archive.Connection(), spooled) != DeliveryOutcome::Written) {
+      state.SkipWithError("write failed");
+    }
+  }
+}
+
+BENCHMARK(BM_WindowOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFilterCommon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFilterRare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextFilterNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateRangeAndText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedByOwner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Qt SQL loads its drivers through the application object.
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

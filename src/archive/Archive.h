@@ -1,0 +1,80 @@
+// The test archive as the windows use it: hand over a finished test, read the
+// records back, verify them, and hear when the archive becomes unavailable or
+// is back. Nothing here blocks the caller's thread on a disk or a network.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "archive/ArchiveSettings.h"
+#include "archive/RecordQuery.h"
+#include "archive/TestRecord.h"
+#include "archive/Verification.h"
+
+namespace kestrova {
+
+class DatabaseWorker;
+class SpoolWriter;
+
+struct ArchiveTimings {
+  // How often an unavailable archive is tried again.
+  std::chrono::milliseconds retryInterval{5000};
+  // How long the program's exit waits for records still on their way; the
+  // spool keeps the rest for the next start.
+  std::chrono::milliseconds exitWait{3000};
+};
+
+class Archive : public QObject {
+  Q_OBJECT
+
+ public:
+  // Starts the archive's two threads: the spool writer, and the database
+  // thread, which opens (and if needed creates or upgrades) the database and
+  // delivers what an earlier run left in the spool. To use other settings,
+  // make a new Archive.
+  Archive(const QString& programFolder, const ArchiveSettings& settings,
+          ArchiveTimings timings = {}, QObject* parent = nullptr);
+  // Waits for the spool to hold every record handed over, then gives delivery
+  // at most timings.exitWait.
+  ~Archive() override;
+
+  // Hands over a finished test or zero setting and returns at once. The
+  // record is kept in the spool, then written to the database in the order
+  // handed over, exactly once, whenever the database can take it.
+  void Append(const TestRecord& record);
+
+  // Reads for the archive window. Each returns a ticket that comes back with
+  // its answer, so an answer to an older request can be told apart. The
+  // answer is empty when the archive cannot be read.
+  quint64 RequestRows(const RowFilter& filter);
+  quint64 RequestRecord(const QString& id);
+  quint64 RequestVerification();
+
+ signals:
+  // Only on a change: false once when the archive cannot be written or
+  // read, true once when it works again.
+  void AvailabilityChanged(bool available);
+  // A record has reached the database (or was found there already).
+  void RecordDelivered(const QString& id);
+  void RowsReady(quint64 ticket, const std::optional<ArchiveRows>& rows);
+  void RecordReady(quint64 ticket, const std::optional<StoredRecord>& record);
+  void VerificationReady(quint64 ticket, const std::optional<Verification>& verification);
+
+ private:
+  void StopSpoolWriter();
+  void StopDatabaseWorker();
+
+  const ArchiveTimings timings_;
+  std::unique_ptr<QThread> spoolThread_;
+  std::unique_ptr<QThread> databaseThread_;
+  // Owned by their threads, deleted there when the thread finishes.
+  SpoolWriter* spoolWriter_;
+  DatabaseWorker* databaseWorker_;
+  quint64 lastTicket_ = 0;
+};
+
+}  // namespace kestrova

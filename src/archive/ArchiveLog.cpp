@@ -1,0 +1,7 @@
+#include "archive/ArchiveLog.h"
+
+namespace kestrova {
+
+Q_LOGGING_CATEGORY(archiveLog, "kestrova.archive")
+
+}  // namespace kestrova

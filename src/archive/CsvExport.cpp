@@ -1,0 +1,67 @@
+#include "archive/CsvExport.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+namespace kestrova {
+namespace {
+
+const QStringList kHeading = {
+    QStringLiteral("Дата"),     QStringLiteral("№ автомобиля"), QStringLiteral("Марка"),
+    QStringLiteral("Владелец"), QStringLiteral("Испытание"),    QStringLiteral("K, м-1"),
+    QStringLiteral("N, %"),     QStringLiteral("Результат"),
+};
+
+const QString kSeparator = QStringLiteral(";");
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// A field holding the separator, a quote, a line break or edge blanks is
+// quoted, its quotes doubled; any other field stands as it is.
+QString Field(const QString& text) {
+  const bool needsQuotes = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) ||
+                           text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                           text != text.trimmed();
+  if (!needsQuotes) return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Fixed decimals from the integer itself: no binary fraction to round.
+QString Decimal(int scaled, int decimals, const QLocale& locale) {
+  int divisor = 1;
+  for (int i = 0; i < decimals; ++i) divisor *= 10;
+  const int magnitude = std::abs(scaled);
+  return (scaled < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / divisor) +
+         locale.decimalPoint() +
+         QStringLiteral("%1").arg(magnitude % divisor, decimals, 10, QLatin1Char('0'));
+}
+
+QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
+  const QString moment = locale.toString(row.endedAt.date(), QLocale::ShortFormat) +
+                         QLatin1Char(' ') + row.endedAt.time().toString(QStringLiteral("HH:mm:ss"));
+  QStringList fields = {moment, row.vehicleNumber, row.make, row.owner, TestKindText(row.kind)};
+  if (row.result) {
+    fields << Decimal(row.result->kThousandths, 3, locale)
+           << Decimal(row.result->opacityTenths, 1, locale) << row.result->verdictText.trimmed();
+  } else {
+    fields << QString() << QString() << QString();
+  }
+  return fields;
+}
+
+QString Line(const QStringList& fields) {
+  QStringList quoted;
+  for (const QString& field : fields) quoted.append(Field(field));
+  return quoted.join(kSeparator) + kLineEnd;
+}
+
+}  // namespace
+
+QByteArray RowsToCsv(const QVector<ArchiveRow>& rows, const QLocale& locale) {
+  QString text = Line(kHeading);
+  for (const ArchiveRow& row : rows) text += Line(Fields(row, locale));
+  return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+}  // namespace kestrova

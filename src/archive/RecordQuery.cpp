@@ -1,0 +1,129 @@
+#include "archive/RecordQuery.h"
+
+#include "archive/RecordTimes.h"
+#include "archive/SqlStatement.h"
+
+namespace kestrova {
+namespace {
+
+// Only these fixed texts ever reach the ORDER BY clause. A zero setting has
+// no K, N or verdict: it goes last either way, on both engines (they differ
+// on where NULL sorts by itself). The date needs no such term, which lets
+// the time index serve the window's default order.
+QString OrderBy(RowColumn column, Qt::SortOrder order) {
+  const QString direction =
+      order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  const auto nullsLast = [&](const char* name) {
+    return QStringLiteral("(%1 IS NULL), %1").arg(QLatin1String(name)) + direction;
+  };
+  switch (column) {
+    case RowColumn::Date:
+      return QStringLiteral("utc_time") + direction;
+    case RowColumn::VehicleNumber:
+      return QStringLiteral("vehicle_number") + direction;
+    case RowColumn::Make:
+      return QStringLiteral("make") + direction;
+    case RowColumn::Owner:
+      return QStringLiteral("owner") + direction;
+    case RowColumn::Kind:
+      return QStringLiteral("kind") + direction;
+    case RowColumn::K:
+      return nullsLast("k_thousandths");
+    case RowColumn::N:
+      return nullsLast("opacity_tenths");
+    case RowColumn::Verdict:
+      return nullsLast("verdict");
+  }
+  return QStringLiteral("utc_time") + direction;
+}
+
+// The date range as UTC texts, which sort in time order: from the local
+// midnight starting `from` to the one ending `to`.
+QString UtcStart(const QDate& from) {
+  return from.isValid() ? UtcTimeText(from.startOfDay()) : QStringLiteral("0000");
+}
+
+QString UtcEnd(const QDate& to) {
+  return to.isValid() ? UtcTimeText(to.addDays(1).startOfDay()) : QStringLiteral("9999");
+}
+
+// LIKE's own wildcards in the operator's text are taken literally.
+QString ContainsPattern(const QString& text) {
+  QString escaped = text;
+  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+  return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The window's columns only: the canonical form and the points stay behind.
+const QString kRowColumns = QStringLiteral(
+    "id, computer, local_time, vehicle_number, make, owner, kind,"
+    " opacity_tenths, k_thousandths, verdict, verdict_text");
+
+std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
+  ArchiveRow row;
+  row.id = query.value(0).toString();
+  row.computer = query.value(1).toString();
+  row.endedAt = MomentFromLocalText(query.value(2).toString());
+  row.vehicleNumber = query.value(3).toString();
+  row.make = query.value(4).toString();
+  row.owner = query.value(5).toString();
+  const std::optional<TestKind> kind = TestKindFromKey(query.value(6).toString());
+  if (!kind || !row.endedAt.isValid()) return std::nullopt;
+  row.kind = *kind;
+  if (!query.value(7).isNull()) {
+    row.result = TestResult{query.value(7).toInt(), query.value(8).toInt(), query.value(9).toInt(),
+                            query.value(10).toString()};
+  }
+  return row;
+}
+
+}  // namespace
+
+std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter) {
+  const QString sql =
+      QStringLiteral(
+          "SELECT %1 FROM records WHERE utc_time >= ? AND utc_time < ?"
+          " AND search_text LIKE ? ESCAPE '\\' ORDER BY %2, utc_time DESC, id LIMIT ?")
+          .arg(kRowColumns, OrderBy(filter.sortColumn, filter.sortOrder));
+  std::optional<QSqlQuery> query =
+      RunStatement(db, sql,
+                   {UtcStart(filter.from), UtcEnd(filter.to),
+                    ContainsPattern(filter.text.toLower()), filter.limit + 1});
+  if (!query) return std::nullopt;
+  ArchiveRows result;
+  while (query->next()) {
+    if (result.rows.size() == filter.limit) {
+      result.more = true;
+      break;
+    }
+    if (const std::optional<ArchiveRow> row = RowFrom(*query)) result.rows.append(*row);
+  }
+  return result;
+}
+
+std::optional<StoredRecord> LoadRecord(const QSqlDatabase& db, const QString& id) {
+  std::optional<StoredRecord> stored;
+  {
+    // PostgreSQL's driver reads one result at a time: this one ends here.
+    std::optional<QSqlQuery> query =
+        RunStatement(db, RecordSelect() + QStringLiteral(" WHERE records.id = ?"), {id});
+    if (!query || !query->next()) return std::nullopt;
+    stored = RecordFromRow(*query);
+  }
+  if (!stored) return std::nullopt;
+  std::optional<QSqlQuery> points =
+      RunStatement(db,
+                   QStringLiteral("SELECT measurement, x, opacity_tenths FROM trace_points"
+                                  " WHERE record_id = ? ORDER BY point_index"),
+                   {id});
+  if (!points) return std::nullopt;
+  while (points->next()) {
+    stored->record.tracePoints.push_back(
+        {points->value(0).toInt(), points->value(1).toInt(), points->value(2).toInt()});
+  }
+  return stored;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,150 @@
+// The SQL is written once for both engines: only types and clauses that
+// SQLite and PostgreSQL read alike.
+#include "archive/Schema.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+#include "archive/ArchiveLog.h"
+#include "archive/SqlStatement.h"
+#include "archive/StoredRecord.h"
+
+namespace kestrova {
+namespace {
+
+const QString kVersionTable = QStringLiteral("schema_version");
+const QString kSchemaLock = QStringLiteral("kestrova-archive-schema");
+
+struct MigrationStep {
+  int version;
+  std::vector<const char*> statements;
+  // Work that SQL alone cannot do on both engines, run after the statements.
+  bool (*fill)(const QSqlDatabase& db) = nullptr;
+};
+
+// Version 1: the records with their chain hashes, their canonical forms and
+// the trace points of their measurements. The forms and points, which grow
+// with the test, have tables of their own, so the records table stays narrow
+// and the window's queries read little. (computer, sequence) is unique, so
+// even a writer that bypassed the lane lock could not fork a chain.
+const MigrationStep kVersion1{1,
+                              {
+                                  "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                                  "INSERT INTO schema_version (version) VALUES (0)",
+                                  "CREATE TABLE records ("
+                                  " id TEXT PRIMARY KEY,"
+                                  " computer TEXT NOT NULL,"
+                                  " sequence INTEGER NOT NULL,"
+                                  " local_time TEXT NOT NULL,"
+                                  " utc_time TEXT NOT NULL,"
+                                  " kind TEXT NOT NULL,"
+                                  " opacity_tenths INTEGER,"
+                                  " k_thousandths INTEGER,"
+                                  " verdict INTEGER,"
+                                  " verdict_text TEXT NOT NULL,"
+                                  " instrument_b3 INTEGER NOT NULL,"
+                                  " instrument_b4 INTEGER NOT NULL,"
+                                  " instrument_b5 INTEGER NOT NULL,"
+                                  " port TEXT NOT NULL,"
+                                  " org_line1 TEXT NOT NULL,"
+                                  " org_line2 TEXT NOT NULL,"
+                                  " vehicle_number TEXT NOT NULL,"
+                                  " make TEXT NOT NULL,"
+                                  " owner TEXT NOT NULL,"
+                                  " extra TEXT NOT NULL,"
+                                  " vin TEXT NOT NULL,"
+                                  " decision TEXT NOT NULL,"
+                                  " norms_line TEXT NOT NULL,"
+                                  " program_version TEXT NOT NULL,"
+                                  " previous_hash TEXT NOT NULL,"
+                                  " hash TEXT NOT NULL,"
+                                  " UNIQUE (computer, sequence))",
+                                  "CREATE TABLE canonical_forms ("
+                                  " record_id TEXT PRIMARY KEY REFERENCES records (id),"
+                                  " canonical TEXT NOT NULL)",
+                                  "CREATE TABLE trace_points ("
+                                  " record_id TEXT NOT NULL REFERENCES records (id),"
+                                  " point_index INTEGER NOT NULL,"
+                                  " measurement INTEGER NOT NULL,"
+                                  " x INTEGER NOT NULL,"
+                                  " opacity_tenths INTEGER NOT NULL,"
+                                  " PRIMARY KEY (record_id, point_index))",
+                              }};
+
+// Fills the search text of the records written before version 2.
+bool FillSearchText(const QSqlDatabase& db) {
+  std::vector<std::pair<QString, QString>> texts;
+  {
+    std::optional<QSqlQuery> query =
+        RunStatement(db, QStringLiteral("SELECT id, vehicle_number, make, owner FROM records"));
+    if (!query) return false;
+    while (query->next()) {
+      texts.emplace_back(query->value(0).toString(),
+                         SearchText(query->value(1).toString(), query->value(2).toString(),
+                                    query->value(3).toString()));
+    }
+  }
+  for (const auto& [id, text] : texts) {
+    if (!RunStatement(db, QStringLiteral("UPDATE records SET search_text = ? WHERE id = ?"),
+                      {text, id})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Version 2: the window's text filter must find "иванов" in "Иванов", and
+// neither engine folds the case of Cyrillic letters by itself (SQLite's
+// LIKE knows only ASCII, PostgreSQL's none); the program folds it once,
+// into a column of its own. The index on UTC time serves the window's
+// default order, newest first, and its date range; holding the search text
+// too, it lets a text filter read the index alone until a row matches.
+const MigrationStep kVersion2{
+    2,
+    {
+        "ALTER TABLE records ADD COLUMN search_text TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX records_by_time ON records (utc_time, search_text)",
+    },
+    FillSearchText};
+
+const std::vector<MigrationStep> kSteps = {kVersion1, kVersion2};
+
+bool RunStep(const QSqlDatabase& db, const MigrationStep& step) {
+  for (const char* statement : step.statements) {
+    if (!RunStatement(db, QLatin1String(statement))) return false;
+  }
+  if (step.fill && !step.fill(db)) return false;
+  return RunStatement(db, QStringLiteral("UPDATE schema_version SET version = ?"), {step.version})
+      .has_value();
+}
+
+}  // namespace
+
+std::optional<int> SchemaVersion(const QSqlDatabase& db) {
+  if (!db.tables().contains(kVersionTable)) return 0;
+  std::optional<QSqlQuery> query =
+      RunStatement(db, QStringLiteral("SELECT version FROM schema_version"));
+  if (!query || !query->next()) return std::nullopt;
+  return query->value(0).toInt();
+}
+
+bool MigrateSchema(ArchiveConnection& connection, int target) {
+  const QSqlDatabase db = connection.Database();
+  for (;;) {
+    // The version is read under the lock: another lane may have just
+    // migrated, and its step must not run twice.
+    WriteTransaction transaction(connection, kSchemaLock);
+    if (!transaction.Began()) return false;
+    const std::optional<int> version = SchemaVersion(db);
+    if (!version) return false;
+    if (*version > kLatestSchemaVersion) {
+      qCWarning(archiveLog) << "archive schema version" << *version
+                            << "is newer than this program's" << kLatestSchemaVersion;
+      return false;
+    }
+    if (*version >= target) return true;
+    if (!RunStep(db, kSteps.at(*version)) || !transaction.Commit()) return false;
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,86 @@
+// A file per record rather than one spool file: putting a record never
+// rewrites the others, taking one out is a single unlink, and two programs
+// started in the same folder cannot overwrite each other's records.
+#include "archive/Spool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "archive/ArchiveLog.h"
+#include "documents/WriteAside.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace kestrova {
+namespace {
+
+// "000000000042-<id>.json": the number keeps the order; the id makes the name
+// unique even when two programs pick the same number.
+constexpr int kNumberDigits = 12;
+const QRegularExpression kSpoolFileName(QStringLiteral("^(\\d{12})-[0-9a-f-]+\\.json$"));
+
+// The rename that put a file in place is only durable once its folder is.
+void SyncFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+#else
+  Q_UNUSED(folder);
+#endif
+}
+
+}  // namespace
+
+Spool::Spool(const QString& programFolder)
+    : folder_(programFolder + kSpoolFolderName + QLatin1Char('/')) {}
+
+bool Spool::Put(const SpooledRecord& spooled) {
+  if (!QDir().mkpath(folder_)) return false;
+  const QString name = QStringLiteral("%1-%2.json")
+                           .arg(NextNumber(), kNumberDigits, 10, QLatin1Char('0'))
+                           .arg(spooled.id);
+  if (WriteFileAside(folder_ + name, SpoolFileBytes(spooled)) != WriteOutcome::Written) {
+    return false;
+  }
+  SyncFolder(folder_);
+  return true;
+}
+
+QStringList Spool::Waiting() const {
+  QStringList waiting;
+  const QStringList names = QDir(folder_).entryList(QDir::Files, QDir::Name);
+  for (const QString& name : names) {
+    if (kSpoolFileName.match(name).hasMatch()) waiting.append(folder_ + name);
+  }
+  return waiting;
+}
+
+std::optional<SpooledRecord> Spool::Read(const QString& path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return SpooledRecordFromBytes(file.readAll());
+}
+
+void Spool::Remove(const QString& path) const {
+  if (!QFile::remove(path)) qCWarning(archiveLog) << "spool file not removed:" << path;
+}
+
+void Spool::SetAside(const QString& path) const {
+  qCWarning(archiveLog) << "spool file is not a record, set aside:" << path;
+  QFile::rename(path, path + QStringLiteral(".bad"));
+}
+
+int Spool::NextNumber() const {
+  const QStringList waiting = Waiting();
+  if (waiting.isEmpty()) return 1;
+  const QString last = waiting.last().mid(folder_.size());
+  return kSpoolFileName.match(last).captured(1).toInt() + 1;
+}
+
+}  // namespace kestrova

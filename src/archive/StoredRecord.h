@@ -1,0 +1,53 @@
+// A record as the archive database holds it: the test record with its place
+// in its computer's chain, and how a row of the records table maps to it.
+#pragma once
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "archive/TestRecord.h"
+
+namespace kestrova {
+
+struct StoredRecord {
+  QString id;
+  int sequence = 0;  // 1, 2, ... within the computer's chain
+  QByteArray canonical;
+  QByteArray previousHash;
+  QByteArray hash;
+  TestRecord record;
+};
+
+// The columns of the records table as RecordValues gives them, for
+// "INSERT INTO records (<list>) VALUES (<placeholders>)".
+QString RecordColumnList();
+// The list starts with these three, so a row that RecordFromRow cannot read
+// still says which record it is.
+inline constexpr int kIdColumn = 0;
+inline constexpr int kComputerColumn = 1;
+inline constexpr int kSequenceColumn = 2;
+QString RecordPlaceholders();
+QVariantList RecordValues(const StoredRecord& stored);
+
+// "SELECT ... FROM records" with the canonical form joined from its own
+// table, for RecordFromRow; a WHERE and ORDER BY may follow.
+QString RecordSelect();
+
+// The record of the current row of a RecordSelect() query; its trace points
+// are read apart. Nothing when a stored word or time is not one this
+// program writes.
+std::optional<StoredRecord> RecordFromRow(const QSqlQuery& query);
+
+// What the window's text filter searches: the vehicle number, the make and
+// the owner in lower case, a line feed between them so that no match runs
+// from one field into the next.
+QString SearchText(const QString& vehicleNumber, const QString& make, const QString& owner);
+
+// The values of one trace_points row: record id, index, measurement, x, opacity.
+inline constexpr int kTracePointColumns = 5;
+QVariantList TracePointValues(const QString& recordId, int index, const TracePoint& point);
+
+}  // namespace kestrova

@@ -1,0 +1,256 @@
+// The archive as the window uses it, on its real threads and a real SQLite
+// file: records arrive in order and once, wait in the spool while the
+// database is locked or gone, across a restart too, and the window hears of
+// it once each way.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "archive/Archive.h"
+#include "archive/ArchiveFixtures.h"
+#include "archive/RecordDelivery.h"
+#include "archive/Schema.h"
+#include "archive/Spool.h"
+
+namespace kestrova {
+namespace {
+
+using test::ArchiveDatabase;
+using test::SampleRecord;
+using test::WriteBytes;
+
+// How long a test waits for something that should happen at once; only a
+// fault ever makes it wait that long.
+constexpr int kPatience = 30000;
+constexpr ArchiveTimings kQuickRetries{std::chrono::milliseconds(100),
+                                       std::chrono::milliseconds(3000)};
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Archive> Open() {
+    return std::make_unique<Archive>(database.Folder().Path(), database.Settings(), kQuickRetries);
+  }
+
+  void Append(Archive& archive, const QStringList& vehicleNumbers) {
+    for (const QString& number : vehicleNumbers) {
+      archive.Append(SampleRecord(QStringLiteral("LANE-1"), number));
+    }
+  }
+
+  QStringList VehicleNumbersInChain() const {
+    QStringList numbers;
+    for (const QStringList& row : database.Rows(QStringLiteral(
+             "SELECT vehicle_number FROM records WHERE computer = 'LANE-1' ORDER BY sequence"))) {
+      numbers.append(row[0]);
+    }
+    return numbers;
+  }
+
+  int Waiting() const { return Spool(database.Folder().Path()).Waiting().size(); }
+
+  ArchiveDatabase database{ArchiveEngine::SQLite};
+};
+
+// Another program's write transaction holds the SQLite file.
+class HeldLock {
+ public:
+  explicit HeldLock(const ArchiveDatabase& database) : connection_(database.Connect()) {
+    QSqlQuery(connection_->Database()).exec(QStringLiteral("BEGIN IMMEDIATE"));
+  }
+  void Release() { QSqlQuery(connection_->Database()).exec(QStringLiteral("COMMIT")); }
+
+ private:
+  std::unique_ptr<ArchiveConnection> connection_;
+};
+
+TEST_F(ArchiveTest, RecordsArriveInTheOrderHandedOverAndTheSpoolEmpties) {
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy availability(archive.get(), &Archive::AvailabilityChanged);
+  const QStringList numbers = {"A1", "A2", "A3", "A4", "A5"};
+  Append(*archive, numbers);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == numbers.size(); }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), numbers);
+  EXPECT_EQ(Waiting(), 0);
+  EXPECT_TRUE(availability.isEmpty());
+}
+
+TEST_F(ArchiveTest, LockedDatabaseKeepsRecordsSpooledAndSaysSoOnceEachWay) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  HeldLock lock(database);
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy availability(archive.get(), &Archive::AvailabilityChanged);
+  Append(*archive, {"A1", "A2", "A3"});
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Waiting() == 3 && !availability.isEmpty(); }, kPatience));
+  // Several retries fail meanwhile; the window still hears it once.
+  QTest::qWait(500);
+  EXPECT_TRUE(delivered.isEmpty());
+
+  lock.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 3; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2", "A3"}));
+  ASSERT_EQ(availability.size(), 2);
+  EXPECT_EQ(availability[0][0].toBool(), false);
+  EXPECT_EQ(availability[1][0].toBool(), true);
+}
+
+// The program closed while the archive could not take the records: the
+// next start delivers them, before the records of its own run.
+TEST_F(ArchiveTest, SpoolLeftByAnEarlierRunIsDeliveredFirst) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  {
+    HeldLock lock(database);
+    auto archive = Open();
+    Append(*archive, {"A1", "A2"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 2; }, kPatience));
+    lock.Release();
+    archive.reset();
+  }
+  // Whatever the last run still delivered within its exit wait is gone from
+  // the spool; the rest comes now.
+  auto archive = Open();
+  Append(*archive, {"B1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VehicleNumbersInChain().size() == 3; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2", "B1"}));
+  EXPECT_EQ(Waiting(), 0);
+}
+
+// The crash after the commit, before the spool file was removed.
+TEST_F(ArchiveTest, RecordDeliveredBeforeACrashIsNotWrittenAgain) {
+  const SpooledRecord spooled{QStringLiteral("c0ffee00-0000-0000-0000-000000000001"),
+                              SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"))};
+  ASSERT_TRUE(Spool(database.Folder().Path()).Put(spooled));
+  const auto connection = database.Connect();
+  ASSERT_TRUE(MigrateSchema(*connection));
+  ASSERT_EQ(DeliverRecord(*connection, spooled), DeliveryOutcome::Written);
+
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  ASSERT_TRUE(delivered.wait(kPatience));
+  EXPECT_EQ(delivered[0][0].toString(), spooled.id);
+  EXPECT_EQ(VehicleNumbersInChain(), QStringList{"A1"});
+  EXPECT_EQ(Waiting(), 0);
+}
+
+// A record the spool cannot take yet (here a file stands where its folder
+// should be) is kept and written, in its turn, once the spool can take it.
+TEST_F(ArchiveTest, RecordWaitsInMemoryUntilTheSpoolCanTakeIt) {
+  const QString obstacle = database.Folder().File(kSpoolFolderName);
+  WriteBytes(obstacle, "not a folder");
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  Append(*archive, {"A1", "A2"});
+  QTest::qWait(300);
+  EXPECT_TRUE(delivered.isEmpty());
+  ASSERT_TRUE(QFile::remove(obstacle));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2"}));
+}
+
+// A disk too full for the database but not for the small spool files (here
+// a program whose files may not grow beyond 64 kB): the records wait in the
+// spool, and the next start with room delivers them in order.
+TEST_F(ArchiveTest, FullDiskKeepsRecordsSpooledUntilThereIsRoom) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  QProcess lane;
+  lane.setChildProcessModifier([] {
+    constexpr rlim_t kMaxFileBytes = 64 * 1024;
+    const rlimit cap{kMaxFileBytes, kMaxFileBytes};
+    // Past the limit a write fails with EFBIG instead of killing the program.
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &cap);
+  });
+  lane.setProcessChannelMode(QProcess::ForwardedChannels);
+  lane.start(QStringLiteral(ARCHIVE_LANE_PROGRAM),
+             {database.Folder().Path(), QStringLiteral("sqlite"), QString(), QStringLiteral("0"),
+              QString(), QString(), QStringLiteral("LANE-1"), QStringLiteral("8"),
+              QStringLiteral("D"), QStringLiteral("exit")});
+  ASSERT_TRUE(lane.waitForFinished(kPatience));
+  ASSERT_EQ(lane.exitCode(), 0);
+  ASSERT_GT(Waiting(), 0);
+
+  auto archive = Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 0; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"}));
+}
+
+TEST_F(ArchiveTest, WindowReadsComeBackWithTheirTickets) {
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  Append(*archive, {"A1", "A2"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+
+  QSignalSpy rows(archive.get(), &Archive::RowsReady);
+  QSignalSpy record(archive.get(), &Archive::RecordReady);
+  QSignalSpy verification(archive.get(), &Archive::VerificationReady);
+  RowFilter filter;
+  filter.text = QStringLiteral("a2");
+  const quint64 rowsTicket = archive->RequestRows(filter);
+  const quint64 recordTicket = archive->RequestRecord(delivered[0][0].toString());
+  const quint64 verificationTicket = archive->RequestVerification();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !verification.isEmpty(); }, kPatience));
+  ASSERT_EQ(rows.size(), 1);
+  ASSERT_EQ(record.size(), 1);
+  EXPECT_EQ(rows[0][0].toULongLong(), rowsTicket);
+  const auto found = rows[0][1].value<std::optional<ArchiveRows>>();
+  ASSERT_TRUE(found && found->rows.size() == 1);
+  EXPECT_EQ(found->rows[0].vehicleNumber, QStringLiteral("A2"));
+  EXPECT_EQ(record[0][0].toULongLong(), recordTicket);
+  const auto stored = record[0][1].value<std::optional<StoredRecord>>();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->record.header.VehicleNumber, QStringLiteral("A1"));
+  EXPECT_EQ(verification[0][0].toULongLong(), verificationTicket);
+  EXPECT_TRUE(verification[0][1].value<std::optional<Verification>>()->Intact());
+}
+
+// A port that takes the connection and never answers, like a server that
+// hangs: connecting waits until libpq's connect timeout.
+class SilentServer {
+ public:
+  SilentServer() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
+    ::listen(socket_, 4);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(socket_); }
+  int Port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+// The exit never waits on a server that does not answer, and keeps the record.
+TEST(ArchiveExitTest, HangingServerLeavesTheRecordInTheSpool) {
+  test::TempFolder folder;
+  SilentServer server;
+  ArchiveSettings settings;
+  settings.engine = ArchiveEngine::PostgreSQL;
+  settings.host = QStringLiteral("127.0.0.1");
+  settings.port = server.Port();
+  settings.database = QStringLiteral("kestrova");
+  settings.user = QStringLiteral("lane");
+  {
+    Archive archive(folder.Path(), settings, kQuickRetries);
+    archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1")));
+  }
+  EXPECT_EQ(Spool(folder.Path()).Waiting().size(), 1);
+}
+
+}  // namespace
+}  // namespace kestrova

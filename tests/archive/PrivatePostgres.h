@@ -1,0 +1,53 @@
+// A PostgreSQL server of the tests' own: a fresh cluster in a temporary
+// folder, reached only through a Unix socket there, asking for a password
+// that only a libpq password file (PGPASSFILE) supplies.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+#include "archive/ArchiveSettings.h"
+#include "support/TempFolder.h"
+
+namespace kestrova::test {
+
+class PrivatePostgres {
+ public:
+  // The folder of initdb and pg_ctl: on the PATH, else Debian's
+  // /usr/lib/postgresql/<version>/bin; empty when neither has them.
+  static QString BinaryFolder();
+  static inline const char* const kPackage = "postgresql";
+
+  // Makes the cluster and starts the server; Started() says whether it worked.
+  PrivatePostgres();
+  // Stops the server.
+  ~PrivatePostgres();
+  PrivatePostgres(const PrivatePostgres&) = delete;
+  PrivatePostgres& operator=(const PrivatePostgres&) = delete;
+
+  bool Started() const { return started_; }
+  // What went wrong, for a failed start.
+  QString Log() const;
+
+  // The archive settings that reach this server: socket folder, port,
+  // database and user; no password.
+  ArchiveSettings Settings() const;
+  // Sets PGPASSFILE for this process and the programs it starts.
+  void UsePasswordFile() const;
+
+  // "immediate" stops the server the way a crash does: no checkpoint, the
+  // connections cut.
+  bool Stop(bool immediate);
+  bool Start();
+
+ private:
+  bool Run(const QStringList& arguments);
+  QString PgCtl() const;
+
+  TempFolder folder_;
+  QString binaries_;
+  bool started_ = false;
+};
+
+}  // namespace kestrova::test

@@ -1,0 +1,138 @@
+// The spool folder: records kept whole and in order, files that are not
+// records kept out of the way, and the settings file beside Kestrova.dat.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "archive/ArchiveFixtures.h"
+#include "archive/ArchiveSettings.h"
+#include "archive/Spool.h"
+
+namespace kestrova {
+namespace {
+
+using test::Content;
+using test::ReadBytes;
+using test::SampleRecord;
+using test::TempFolder;
+using test::WriteBytes;
+
+SpooledRecord Spooled(const QString& id, const QString& vehicleNumber) {
+  return {id, SampleRecord(QStringLiteral("LANE-1"), vehicleNumber)};
+}
+
+QStringList IdsOf(const Spool& spool) {
+  QStringList ids;
+  for (const QString& path : spool.Waiting()) ids.append(spool.Read(path)->id);
+  return ids;
+}
+
+TEST(SpoolTest, RecordsComeBackWholeInTheOrderPut) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  const QStringList ids = {QStringLiteral("c0ffee00-0000-0000-0000-000000000003"),
+                           QStringLiteral("c0ffee00-0000-0000-0000-000000000001"),
+                           QStringLiteral("c0ffee00-0000-0000-0000-000000000002")};
+  for (const QString& id : ids) ASSERT_TRUE(spool.Put(Spooled(id, id.right(1))));
+  EXPECT_EQ(IdsOf(spool), ids);
+
+  SpooledRecord zeroSetting = Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000004"), {});
+  zeroSetting.record.kind = TestKind::ZeroSetting;
+  zeroSetting.record.result.reset();
+  zeroSetting.record.tracePoints.clear();
+  ASSERT_TRUE(spool.Put(zeroSetting));
+  const QStringList waiting = spool.Waiting();
+  EXPECT_EQ(Content(spool.Read(waiting.first())->record),
+            Content(Spooled(ids.first(), QStringLiteral("3")).record));
+  EXPECT_EQ(Content(spool.Read(waiting.last())->record), Content(zeroSetting.record));
+}
+
+// A record put after others were delivered still goes behind the ones waiting.
+TEST(SpoolTest, NumberingContinuesAfterTheLastWaitingFile) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  const QString first = QStringLiteral("c0ffee00-0000-0000-0000-00000000000a");
+  const QString second = QStringLiteral("c0ffee00-0000-0000-0000-00000000000b");
+  const QString third = QStringLiteral("c0ffee00-0000-0000-0000-00000000000c");
+  ASSERT_TRUE(spool.Put(Spooled(first, {})));
+  ASSERT_TRUE(spool.Put(Spooled(second, {})));
+  spool.Remove(spool.Waiting().first());
+  ASSERT_TRUE(spool.Put(Spooled(third, {})));
+  EXPECT_EQ(IdsOf(spool), (QStringList{second, third}));
+}
+
+TEST(SpoolTest, FilesThatAreNotWaitingRecordsAreLeftOut) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  ASSERT_TRUE(spool.Put(Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000001"), {})));
+  const QString spoolFolder = folder.File(kSpoolFolderName) + QLatin1Char('/');
+  // A write-aside file a crash left behind, and a stranger's file.
+  WriteBytes(spoolFolder + QStringLiteral("000000000002-c0ffee00.json.Ab12Cd"), "{");
+  WriteBytes(spoolFolder + QStringLiteral("notes.txt"), "x");
+  EXPECT_EQ(spool.Waiting().size(), 1);
+}
+
+TEST(SpoolTest, DamagedRecordIsSetAsideAndKept) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  ASSERT_TRUE(spool.Put(Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000001"), {})));
+  const QString path = spool.Waiting().first();
+  const QByteArray cut = ReadBytes(path).left(40);
+  WriteBytes(path, cut);
+  ASSERT_FALSE(spool.Read(path).has_value());
+  spool.SetAside(path);
+  EXPECT_TRUE(spool.Waiting().isEmpty());
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".bad")), cut);
+}
+
+TEST(SpoolTest, PutFailsWhereTheFolderCannotBeMade) {
+  TempFolder folder;
+  WriteBytes(folder.File(kSpoolFolderName), "a file where the folder should be");
+  EXPECT_FALSE(Spool(folder.Path())
+                   .Put(Spooled(QStringLiteral("c0ffee00-0000-0000-0000-0000000000ff"), {})));
+}
+
+TEST(ArchiveSettingsTest, MissingFileMeansSqliteInTheProgramFolder) {
+  TempFolder folder;
+  EXPECT_EQ(LoadArchiveSettings(folder.Path()).engine, ArchiveEngine::SQLite);
+}
+
+TEST(ArchiveSettingsTest, ServerSettingsReadBackAndNoPasswordIsEverWritten) {
+  TempFolder folder;
+  ArchiveSettings settings;
+  settings.engine = ArchiveEngine::PostgreSQL;
+  settings.host = QStringLiteral("archive.station.local");
+  settings.port = 6543;
+  settings.database = QStringLiteral("kestrova");
+  settings.user = QStringLiteral("lane1");
+  ASSERT_EQ(SaveArchiveSettings(folder.Path(), settings), WriteOutcome::Written);
+  const QByteArray bytes = ReadBytes(folder.File(kArchiveSettingsFileName));
+  EXPECT_EQ(bytes,
+            "engine=postgresql\r\nhost=archive.station.local\r\nport=6543\r\n"
+            "database=kestrova\r\nuser=lane1\r\n");
+  const ArchiveSettings read = LoadArchiveSettings(folder.Path());
+  EXPECT_EQ(read.engine, settings.engine);
+  EXPECT_EQ(read.host, settings.host);
+  EXPECT_EQ(read.port, settings.port);
+  EXPECT_EQ(read.database, settings.database);
+  EXPECT_EQ(read.user, settings.user);
+}
+
+// A hand-edited file: a password line is not ours to read, a bad port and an
+// unknown engine keep their defaults, the good lines still count.
+TEST(ArchiveSettingsTest, HandEditedLinesAreTakenOneByOne) {
+  TempFolder folder;
+  WriteBytes(folder.File(kArchiveSettingsFileName),
+             "engine=oracle\nhost = server1 \npassword=secret\nport=70000\nuser=lane2\n");
+  const ArchiveSettings read = LoadArchiveSettings(folder.Path());
+  EXPECT_EQ(read.engine, ArchiveEngine::SQLite);
+  EXPECT_EQ(read.host, QStringLiteral("server1"));
+  EXPECT_EQ(read.port, kDefaultPostgresPort);
+  EXPECT_EQ(read.user, QStringLiteral("lane2"));
+  ASSERT_EQ(SaveArchiveSettings(folder.Path(), read), WriteOutcome::Written);
+  EXPECT_FALSE(ReadBytes(folder.File(kArchiveSettingsFileName)).contains("secret"));
+}
+
+}  // namespace
+}  // namespace kestrova
