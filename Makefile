@@ -103,10 +103,12 @@ check: deps-check
 	ctest --preset check -j $(JOBS)
 
 check-format: deps-format
-	clang-format --dry-run -Werror $(FORMATTED_FILES)
+	@echo "clang-format --dry-run -Werror on every C++ file of $(FORMATTED_FOLDERS)"
+	@clang-format --dry-run -Werror $(FORMATTED_FILES)
 
 format: deps-format
-	clang-format -i $(FORMATTED_FILES)
+	@echo "clang-format -i on every C++ file of $(FORMATTED_FOLDERS)"
+	@clang-format -i $(FORMATTED_FILES)
 
 # The Windows leg runs once, from the normal build: it cross-builds on its own.
 # The fuzzing comes last, so that a finding is never the first news of a fault

@@ -3,7 +3,6 @@
 #include "dialogue/ConnectionManager.h"
 
 #include "diagnostics/CaughtException.h"
-
 #include "dialogue/CommandCodes.h"
 
 namespace kestrova {

@@ -2,10 +2,9 @@
 // dialogue state. Display work is the display's; this file only says when.
 #include "dialogue/PollCycle.h"
 
-#include "diagnostics/CaughtException.h"
-
 #include <vector>
 
+#include "diagnostics/CaughtException.h"
 #include "dialogue/CommandCodes.h"
 #include "dialogue/ReplyCodes.h"
 

@@ -22,15 +22,24 @@ namespace {
 
 speed_t SpeedFor(int32_t baudRate) {
   switch (baudRate) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B0;
   }
 }
 
@@ -60,7 +69,8 @@ bool Configure(int fd, int32_t baudRate, const std::string& port) {
   cfsetispeed(&settings, speed);
   cfsetospeed(&settings, speed);
   settings.c_cflag = (settings.c_cflag & ~CSIZE) | CS8 | CREAD | CLOCAL;
-  settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+  settings.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
   settings.c_oflag &= ~OPOST;
   settings.c_lflag &= ~(ICANON | ECHO | ECHOE | ECHONL | ISIG | IEXTEN);
   settings.c_cc[VMIN] = 0;  // a read returns at once with what has arrived
@@ -153,7 +163,8 @@ class PosixPortDevice final : public PortDevice {
         LogFailure(port_, "writing", errno);
         return 0;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) {
         // The rest is dropped; nothing stays pending.
         LogWarning(LogArea::Link, port_ + ": writing timed out, " + std::to_string(written) +

@@ -13,11 +13,16 @@ bool TProtokol::Push(uint8_t byte) {
 
 uint8_t& TProtokol::DataSlot(uint8_t position) {
   switch (position) {
-    case 1: return ReplyFrame.b1;
-    case 2: return ReplyFrame.b2;
-    case 3: return ReplyFrame.b3;
-    case 4: return ReplyFrame.b4;
-    default: return ReplyFrame.b5;
+    case 1:
+      return ReplyFrame.b1;
+    case 2:
+      return ReplyFrame.b2;
+    case 3:
+      return ReplyFrame.b3;
+    case 4:
+      return ReplyFrame.b4;
+    default:
+      return ReplyFrame.b5;
   }
 }
 

@@ -53,7 +53,8 @@ int32_t TSerial::WriteData(const uint8_t* buffer, int32_t count) {
 bool TSerial::SendCmd(uint8_t code) {
   if (!active_) return false;
   const CommandFrame frame = MakeCommandFrame(code);
-  WriteData(frame.data(), static_cast<int32_t>(frame.size()));  // a lost command shows as a missing reply
+  WriteData(frame.data(),
+            static_cast<int32_t>(frame.size()));  // a lost command shows as a missing reply
   return true;
 }
 

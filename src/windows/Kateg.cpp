@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "windows/DialogFrame.h"
 #include "about/DocumentOpener.h"
 #include "documents/Norms.h"
 #include "documents/ProgramFolder.h"
+#include "windows/DialogFrame.h"
 
 namespace kestrova {
 

@@ -2,9 +2,6 @@
 // showing with the norms line and the connection, the layout, and the close query.
 #include "windows/MainWindow.h"
 
-#include "logging/Categories.h"
-#include "logging/CaughtException.h"
-
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,17 +23,15 @@
 #include "documents/SettingsFile.h"
 #include "link/PortDevice.h"
 #include "link/Serial.h"
+#include "link/WireLoggedPort.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
 #include "timers/DialogueTimers.h"
 #include "windows/ApplyLayout.h"
 #include "windows/Kateg.h"
 #include "windows/Layout.h"
 #include "windows/Nabor1.h"
 #include "windows/Options.h"
-#include "link/PortDevice.h"
-#include "documents/ProgramFolder.h"
-#include "link/Serial.h"
-#include "link/WireLoggedPort.h"
-#include "documents/SettingsFile.h"
 
 namespace kestrova {
 

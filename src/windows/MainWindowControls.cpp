@@ -13,9 +13,9 @@
 #include <QStyle>
 
 #include "display/BarChart.h"
-#include "windows/BoxColors.h"
 #include "display/DisplayColors.h"
 #include "display/TraceChart.h"
+#include "windows/BoxColors.h"
 
 namespace kestrova {
 

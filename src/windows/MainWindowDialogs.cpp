@@ -4,11 +4,11 @@
 #include <QPlainTextEdit>
 
 #include "about/About4.h"
+#include "display/TraceChart.h"
 #include "windows/Kateg.h"
 #include "windows/MainWindow.h"
 #include "windows/Nabor1.h"
 #include "windows/Options.h"
-#include "display/TraceChart.h"
 #include "windows/Views.h"
 
 namespace kestrova {

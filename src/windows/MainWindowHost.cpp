@@ -2,9 +2,6 @@
 // gauge, the message boxes, the live figures, trace points and results.
 #include "windows/MainWindowHost.h"
 
-#include "logging/Categories.h"
-#include "logging/CaughtException.h"
-
 #include <QLabel>
 #include <QListWidget>
 #include <exception>
@@ -15,6 +12,8 @@
 #include "display/LiveDisplay.h"
 #include "display/TestCommands.h"
 #include "display/TraceChart.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
 #include "windows/MainWindow.h"
 
 namespace kestrova {

@@ -2,11 +2,11 @@
 // windows: file, print and colour dialogs, message boxes, associated applications.
 #pragma once
 
-#include "windows/ColorPicker.h"
 #include "about/DesktopShell.h"
-#include "windows/FileDialogs.h"
 #include "about/MessageBoxes.h"
 #include "printing/PrintDialogs.h"
+#include "windows/ColorPicker.h"
+#include "windows/FileDialogs.h"
 
 namespace kestrova {
 

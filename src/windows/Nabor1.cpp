@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <iterator>
 
-#include "windows/DialogFrame.h"
 #include "about/DocumentOpener.h"
-#include "printing/MonospacedFont.h"
 #include "documents/ProgramFolder.h"
 #include "documents/Regional.h"
+#include "printing/MonospacedFont.h"
+#include "windows/DialogFrame.h"
 
 namespace kestrova {
 

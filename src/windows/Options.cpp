@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "about/MessageBoxes.h"
 #include "windows/BoxColors.h"
 #include "windows/ColorPicker.h"
 #include "windows/DialogFrame.h"
-#include "about/MessageBoxes.h"
 #include "windows/Views.h"
 
 namespace kestrova {

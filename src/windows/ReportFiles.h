@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "windows/FileDialogs.h"
 #include "documents/ReportHeader.h"
+#include "windows/FileDialogs.h"
 
 class QWidget;
 

@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 
 #include "display/BarChart.h"
-#include "windows/BoxColors.h"
 #include "display/TraceChart.h"
+#include "windows/BoxColors.h"
 
 namespace kestrova {
 

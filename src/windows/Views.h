@@ -4,8 +4,8 @@
 
 #include <QColor>
 
-#include "windows/MainWindowControls.h"
 #include "documents/Settings.h"
+#include "windows/MainWindowControls.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "documents/HeaderLinesFile.h"
-#include "support/TempFolder.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

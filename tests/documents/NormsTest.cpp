@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "documents/Norms.h"
-#include "support/TempFolder.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "documents/Regional.h"
 #include "documents/ReportTemplate.h"
-#include "support/TempFolder.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QDir>
 
-#include "support/TempFolder.h"
 #include "documents/TextFile.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

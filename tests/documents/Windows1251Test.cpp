@@ -4,8 +4,8 @@
 
 #include <QStringDecoder>
 
-#include "support/TempFolder.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/EventLog.h"
 #include "link/InstrumentPort.h"
+#include "support/EventLog.h"
 
 namespace kestrova::test {
 

@@ -12,8 +12,8 @@
 #include "documents/Norms.h"
 #include "documents/ReportTemplate.h"
 #include "documents/SettingsFile.h"
-#include "support/TempFolder.h"
 #include "documents/Windows1251.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

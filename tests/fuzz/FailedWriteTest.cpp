@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <functional>
 
-#include "emf/EmfDevice.h"
 #include "documents/HeaderLinesFile.h"
 #include "documents/Norms.h"
 #include "documents/ReportTemplate.h"
 #include "documents/SettingsFile.h"
-#include "support/TempFolder.h"
 #include "documents/TextFile.h"
+#include "emf/EmfDevice.h"
+#include "support/TempFolder.h"
 
 namespace kestrova {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzFolder.h"
 #include "documents/HeaderLinesFile.h"
 #include "documents/Windows1251.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFolder.h"
 
 using namespace kestrova;
 

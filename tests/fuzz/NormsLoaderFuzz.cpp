@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "documents/Norms.h"
+#include "documents/TextFile.h"
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzFolder.h"
-#include "documents/Norms.h"
-#include "documents/TextFile.h"
 
 using namespace kestrova;
 using kestrova::fuzzing::FuzzBytes;

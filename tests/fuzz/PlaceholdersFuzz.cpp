@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fuzz/FuzzBytes.h"
-#include "fuzz/FuzzCheck.h"
 #include "documents/Placeholders.h"
 #include "documents/Windows1251.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzCheck.h"
 
 using namespace kestrova;
 using kestrova::fuzzing::FuzzBytes;

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <cstdint>
 
+#include "documents/ProposedFileName.h"
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/FuzzCheck.h"
-#include "documents/ProposedFileName.h"
 
 using namespace kestrova;
 using kestrova::fuzzing::FuzzBytes;

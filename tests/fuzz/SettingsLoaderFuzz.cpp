@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "documents/SettingsFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzFolder.h"
-#include "documents/SettingsFile.h"
 
 using namespace kestrova;
 

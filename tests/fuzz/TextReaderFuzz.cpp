@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzFolder.h"
 #include "documents/TextFile.h"
 #include "documents/Windows1251.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFolder.h"
 
 using namespace kestrova;
 

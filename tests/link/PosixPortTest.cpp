@@ -1,12 +1,11 @@
 // The POSIX port device over a real pseudo-terminal pair, reached through a
 // "COMn" link in a temporary program folder the way the simulator is reached.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -50,8 +49,10 @@ class PtyFixture : public ::testing::Test {
     for (int attempt = 0; attempt < 200 && got.size() < wanted; ++attempt) {
       uint8_t buffer[64];
       const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0) got.insert(got.end(), buffer, buffer + n);
-      else usleep(1000);
+      if (n > 0)
+        got.insert(got.end(), buffer, buffer + n);
+      else
+        usleep(1000);
     }
     return got;
   }

@@ -1,9 +1,9 @@
 // Frame cutting: each row feeds bytes in chunks and lists the frames expected.
-#include "link/Protokol.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "link/Protokol.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +42,8 @@ TEST_P(ParseFrameTest, DeliversExactlyTheValidFrames) {
   EXPECT_EQ(FeedChunks(ring, GetParam().chunks), GetParam().frames);
 }
 
-const Bytes kOther = {0xAA, 9, 8, 7, 6, 5, 0x00, static_cast<uint8_t>(0xAA ^ 9 ^ 8 ^ 7 ^ 6 ^ 5 ^ 0xA5)};
+const Bytes kOther = {0xAA, 9, 8,    7,
+                      6,    5, 0x00, static_cast<uint8_t>(0xAA ^ 9 ^ 8 ^ 7 ^ 6 ^ 5 ^ 0xA5)};
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ParseFrameTest,
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SplitByteByByte",
                   {{0xAA}, {1}, {2}, {3}, {4}, {5}, {0xA5}, {0x0E}},
                   {{1, 2, 3, 4, 5}}},
-        ParseCase{"TwoFramesInOneRead", {Concat({kFrame12345, kOther})},
+        ParseCase{"TwoFramesInOneRead",
+                  {Concat({kFrame12345, kOther})},
                   {{1, 2, 3, 4, 5}, {9, 8, 7, 6, 5}}},
         ParseCase{"NoiseBeforeFrame", {Concat({{0x00, 0xFF}, kFrame12345})}, {{1, 2, 3, 4, 5}}},
         ParseCase{"WrongCheckThenValid",
@@ -63,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {Concat({{0x13}, {0xAA, 1, 2, 3, 4, 5, 0xA5, 0x00}, kFrame12345})},
                   {{1, 2, 3, 4, 5}}},
         // A start byte inside a broken frame is found again on resynchronisation.
-        ParseCase{"StartByteInsideBrokenFrame",
-                  {Concat({{0xAA, 0x01}, kFrame12345})},
-                  {{1, 2, 3, 4, 5}}},
+        ParseCase{
+            "StartByteInsideBrokenFrame", {Concat({{0xAA, 0x01}, kFrame12345})}, {{1, 2, 3, 4, 5}}},
         ParseCase{"IncompleteFrameHeld", {{0xAA, 1, 2, 3, 4, 5, 0xA5}}, {}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 

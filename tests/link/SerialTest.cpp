@@ -1,10 +1,10 @@
 // TSerial's own rules, checked against a recording device: what reaches the
 // system, and what a closed port answers without touching it.
-#include "link/Serial.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "link/Serial.h"
 
 namespace kestrova {
 namespace {
@@ -99,15 +99,16 @@ TEST_P(SerialReadTest, ReadsOnlyWhatWaitsWithinTheSixteenBitCount) {
   EXPECT_EQ(log.readCounts, c.expectedReads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, SerialReadTest,
-    ::testing::Values(ReadCase{"NothingWaitingIssuesNoRead", 0, 100, 0, {}},
-                      ReadCase{"CountLargerThanWaiting", 8, 100, 8, {8}},
-                      ReadCase{"CountSmallerThanWaiting", 20, 12, 12, {12}},
-                      ReadCase{"CountZero", 20, 0, 0, {}},
-                      ReadCase{"CountWrapsModulo65536", 20, 65536 + 3, 3, {3}},
-                      ReadCase{"CountOf65536IsZero", 20, 65536, 0, {}}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Counts, SerialReadTest,
+                         ::testing::Values(ReadCase{"NothingWaitingIssuesNoRead", 0, 100, 0, {}},
+                                           ReadCase{"CountLargerThanWaiting", 8, 100, 8, {8}},
+                                           ReadCase{"CountSmallerThanWaiting", 20, 12, 12, {12}},
+                                           ReadCase{"CountZero", 20, 0, 0, {}},
+                                           ReadCase{"CountWrapsModulo65536", 20, 65536 + 3, 3, {3}},
+                                           ReadCase{"CountOf65536IsZero", 20, 65536, 0, {}}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(Serial, SendCmdWritesTheWholeFrameIncludingAZeroCheckByte) {
   DeviceLog log;

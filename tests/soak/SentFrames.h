@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/SimProcess.h"
 #include "soak/FrameWatch.h"
 #include "soak/ReadingsWatch.h"
-#include "e2e/SimProcess.h"
 
 namespace kestrova::test {
 

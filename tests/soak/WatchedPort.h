@@ -3,8 +3,8 @@
 #pragma once
 
 #include "dialogue/DialogueState.h"
-#include "soak/FrameWatch.h"
 #include "link/InstrumentPort.h"
+#include "soak/FrameWatch.h"
 #include "soak/ReadingsWatch.h"
 
 namespace kestrova::test {

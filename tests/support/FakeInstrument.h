@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "support/EventLog.h"
 #include "link/InstrumentPort.h"
+#include "support/EventLog.h"
 
 namespace kestrova::test {
 

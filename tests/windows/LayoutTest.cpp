@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "display/BarChart.h"
+#include "display/TraceChart.h"
 #include "windows/Layout.h"
 #include "windows/MainWindowFixture.h"
-#include "display/TraceChart.h"
 
 namespace kestrova {
 namespace {

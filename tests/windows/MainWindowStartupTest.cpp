@@ -14,9 +14,9 @@
 
 #include "dialogue/Engine.h"
 #include "documents/HeaderLinesFile.h"
-#include "windows/MainWindowFixture.h"
 #include "documents/Norms.h"
 #include "documents/SettingsFile.h"
+#include "windows/MainWindowFixture.h"
 
 namespace kestrova {
 namespace {

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <deque>
 
+#include "support/Recorders.h"
 #include "windows/ColorPicker.h"
 #include "windows/Options.h"
-#include "support/Recorders.h"
 
 namespace kestrova::optionstest {
 namespace {

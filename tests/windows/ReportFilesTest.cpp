@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QtEndian>
 
-#include "printing/ChartPicture.h"
 #include "about/DocumentOpener.h"
+#include "documents/SettingsFile.h"
+#include "printing/ChartPicture.h"
 #include "support/Recorders.h"
+#include "support/TempFolder.h"
 #include "windows/ReportFiles.h"
 #include "windows/ReportFilesRecorder.h"
-#include "documents/SettingsFile.h"
-#include "support/TempFolder.h"
 
 namespace kestrova::reportuitest {
 namespace {

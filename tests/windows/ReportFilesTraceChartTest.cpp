@@ -8,10 +8,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "display/TraceChart.h"
 #include "printing/ChartPicture.h"
 #include "printing/PrintDialogs.h"
 #include "printing/Printing.h"
-#include "display/TraceChart.h"
 
 namespace kestrova::optionstest {
 namespace {
