@@ -62,9 +62,9 @@ BarChart::BarChart(QWidget* parent)
   plot->addSeries(series10_);
   series10_->attachAxis(axisLeft_);
 
-  // The window definition seeds a second, silver bar series of value 0 on the
-  // right axis. Here a second bar series would halve the slot of Series10, so
-  // the right axis stands on its own with the same scale.
+  // The right axis carries the same scale as the left one, so the bar can be
+  // read from either side. It gets no silver bar series of value 0 of its
+  // own: a second bar series would halve the slot of Series10.
   SetFootText(QStringLiteral("00.0"));
   SetFootColors(Qt::white, Qt::black);
   SetTitleColor(Qt::blue);

@@ -1,5 +1,5 @@
-// The named colours of the window definition and the display rules, as red,
-// green and blue, in one place so every widget means the same shade.
+// The named colours of the controls and the display rules, as red, green and
+// blue, in one place so every widget means the same shade.
 #pragma once
 
 #include <QColor>
@@ -19,7 +19,7 @@ inline const QColor kBlack{0, 0, 0};
 inline const QColor kFuchsia{255, 0, 255};
 inline const QColor kMoneyGreen{192, 220, 192};
 inline const QColor kSkyBlue{166, 202, 240};
-// The bar of Chart4, 8453888 in the window definition.
+// The bar of Chart4: the Windows colour value 8453888, red 0, green 255, blue 128.
 inline const QColor kBarGreen{0, 255, 128};
 
 }  // namespace kestrova::colors

@@ -39,8 +39,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("КЕСТРОВА");
 
-// The window definition's normal placement, used when the window opens
-// maximised: a 715 × 508 client area at left 168, top 106.
+// The designed normal placement, which a window that opens maximised goes
+// back to on its first restore: a 715 × 508 client area at left 168, top 106.
 constexpr QPoint kDesignedTopLeft{168, 106};
 constexpr QSize kDesignedClientSize{715, 508};
 
