@@ -113,4 +113,4 @@ fuzz: build-fuzz
 	$(FUZZ_RUN)
 
 run: deps-run build
-	BUILD_DIR=build RUN_DIR=$(RUN_DIR) ./scripts/run.sh
+	RUN_DIR=$(RUN_DIR) ./scripts/run.sh
