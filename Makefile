@@ -133,4 +133,4 @@ bench: deps-bench build
 	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
 
 run: deps-run build
-	BUILD_DIR=build RUN_DIR=$(RUN_DIR) ./scripts/run.sh
+	RUN_DIR=$(RUN_DIR) ./scripts/run.sh

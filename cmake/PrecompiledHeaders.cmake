@@ -1,7 +1,11 @@
 # The headers worth precompiling: reading Qt's widget and chart headers and
-# GoogleTest's takes most of the time of compiling one of our files. A target
-# precompiles one of these lists, or reuses the precompiled header of a target
-# built with the same flags (target_precompile_headers REUSE_FROM).
+# GoogleTest's takes most of the time of compiling one of our files. The
+# targets with the most files precompile a list of their own (kestrova_documents,
+# kestrova_windows, windows_tests); test_support_files precompiles the one that
+# the test programs on QtCore reuse (target_precompile_headers REUSE_FROM, for
+# targets built with the same flags). Making a precompiled header costs about
+# as much as compiling one file that uses it, and saves about half of every
+# such file: targets with a few files go without.
 #
 # A precompiled header is included before every file, so it would let a file
 # that forgets an include of its own compile; the sanitizers preset builds
