@@ -9,3 +9,9 @@ if(NOT EXISTS ${KESTROVA_GOOGLETEST_SOURCE}/CMakeLists.txt)
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${KESTROVA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest is not what the tests measure: compiled without optimisation and
+# debug information it takes a sixth of the time, and the Windows leg builds it
+# afresh on every run.
+foreach(target gtest gtest_main gmock gmock_main)
+  target_compile_options(${target} PRIVATE -O0 -g0)
+endforeach()
