@@ -13,6 +13,7 @@
 #                FUZZ_JOBS targets at a time
 #   make bench   the benchmarks: the poll cycle, then the console on a virtual desk beside a
 #                bare Qt window, idle and loaded; they print figures and fail on none
+#   make package the Debian packages kestrova and kestrova-sim and the source archive, in dist/
 
 RUN_DIR        ?= run
 JOBS           ?= $(shell nproc)
@@ -28,8 +29,10 @@ CHECK_PACKAGES  = ccache
 FORMAT_PACKAGES = clang-format
 # LibreOffice plays a saved metafile in the tests, as an office suite would.
 # The archive's tests start private PostgreSQL servers.
+# The package test builds the Debian packages and checks them with lintian.
+PACKAGE_PACKAGES = dpkg-dev lintian
 TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui postgresql \
-                  libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES)
+                  libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
@@ -39,7 +42,8 @@ FORMATTED_FILES   = $(shell find $(FORMATTED_FOLDERS) -name '*.cpp' -o -name '*.
 FUZZ_RUN = FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzzers.sh build-fuzz
 
 .PHONY: run check test format check-format build build-asan build-fuzz soak fuzz \
-        bench deps-build deps-run deps-check deps-test deps-format deps-fuzz deps-bench
+        bench package deps-build deps-run deps-check deps-test deps-format deps-fuzz deps-bench \
+        deps-package
 
 # Installs the Debian packages in $(1) that are not installed yet. As root it
 # runs apt-get; otherwise it prints the exact command to run and stops.
@@ -79,6 +83,9 @@ deps-fuzz: deps-build
 
 deps-bench: deps-build
 	$(call install_missing,$(BENCH_PACKAGES))
+
+deps-package: deps-build
+	$(call install_missing,$(PACKAGE_PACKAGES))
 
 # Configuring again finds what was installed since (Wine, mingw-w64, Xvfb turn
 # the Windows leg and the desktop hand-off from skipped to run). --fresh lets a
@@ -131,6 +138,16 @@ bench: deps-bench build
 	build/bench/archive_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
 	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
+
+# The packages link Qt Charts, so they are a combined work under the GPL-3.0:
+# the source archive of the same commit goes beside them.
+package: deps-package build
+	rm -rf dist/deb && cpack --config build/CPackConfig.cmake -B dist/deb
+	mv dist/deb/*.deb dist/ && rm -rf dist/deb
+	version=$$(sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
+	git archive --prefix=kestrova-$$version/ -o dist/kestrova-$$version.tar.gz HEAD && \
+	lintian --fail-on error dist/kestrova_$${version}_*.deb dist/kestrova-sim_$${version}_*.deb && \
+	ls -l dist/*$$version*
 
 run: deps-run build
 	RUN_DIR=$(RUN_DIR) ./scripts/run.sh

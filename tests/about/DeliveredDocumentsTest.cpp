@@ -114,7 +114,7 @@ TEST(DeliveredDocuments, HelpNamesEveryFunctionKeyAndCommand) {
     EXPECT_TRUE(help->contains(QLatin1String(fact))) << fact;
 }
 
-TEST(DeliveredDocuments, LicenceRtfCarriesTheMitTextOfLicense) {
+TEST(DeliveredDocuments, LicenceRtfCarriesTheMitTextOfLicenseAndTheQtNotice) {
   const QByteArray rtf = ReadAsset(QStringLiteral("licence.rtf"));
   const QByteArray licence = ReadAsset(QStringLiteral("../LICENSE"));
   ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
@@ -125,6 +125,8 @@ TEST(DeliveredDocuments, LicenceRtfCarriesTheMitTextOfLicense) {
     if (line.trimmed().isEmpty()) continue;
     EXPECT_TRUE(rtf.contains(line.trimmed())) << line.toStdString();
   }
+  // The delivered program links Qt Charts, which makes it a combined work under the GPL.
+  EXPECT_TRUE(rtf.contains("Qt Charts under the GNU General Public License version 3 only"));
 }
 
 }  // namespace
