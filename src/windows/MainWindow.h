@@ -143,7 +143,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TForm3> Form3;
   std::unique_ptr<TPagesDlg> PagesDlg;
   bool shown_ = false;
-  bool frameTakenOff_ = false;
+  // The stored outer size was applied to the window as its inner size; the
+  // frame comes off once the window manager has framed it.
+  bool frameToTakeOff_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };
