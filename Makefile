@@ -27,11 +27,12 @@ BUILD_PACKAGES  = cmake ninja-build g++ make pkg-config qt6-base-dev qt6-charts-
 RUN_PACKAGES    = xdg-utils qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql
 CHECK_PACKAGES  = ccache
 FORMAT_PACKAGES = clang-format
-# LibreOffice plays a saved metafile in the tests, as an office suite would.
+# LibreOffice plays a saved metafile in the tests, as an office suite would;
+# openbox frames the main window on a virtual X server.
 # The archive's tests start private PostgreSQL servers.
 # The package test builds the Debian packages and checks them with lintian.
 PACKAGE_PACKAGES = dpkg-dev lintian
-TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui postgresql \
+TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite
 FUZZ_PACKAGES   = clang libclang-rt-14-dev

@@ -22,8 +22,7 @@ constexpr int kLargestOilTempTenths = 1300;
 }  // namespace
 
 std::optional<double> ShownK(double opacityPercent) {
-  constexpr double kFullOpacityPercent = 100;
-  if (opacityPercent >= kFullOpacityPercent) return std::nullopt;
+  if (!HasK(opacityPercent)) return std::nullopt;
   const double k = OpacityToK(opacityPercent);
   if (k > kLargestShownK) return std::nullopt;
   return k;
@@ -58,10 +57,10 @@ LiveFigures ComposeLiveFigures(const DialogueState& readings, bool kMode) {
     figures.barFoot = FormatFixed(*k, 2);
   } else {
     figures.barValue = kLargestShownK;
-    figures.barFoot = QStringLiteral(" >> ");
+    figures.barFoot = QLatin1Char(' ') + kNoKMark + QLatin1Char(' ');
   }
 
-  figures.k = k ? FormatFixed(*k, 2) : QStringLiteral("   >>   ");
+  figures.k = k ? FormatFixed(*k, 2) : QStringLiteral("   ") + kNoKMark + QStringLiteral("   ");
   figures.n = FormatFixed(n, 1);
   figures.speed = QString::number(readings.EngineSpeed);
   figures.oil = readings.OilTempTenths <= kLargestOilTempTenths

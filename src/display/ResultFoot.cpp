@@ -3,7 +3,6 @@
 #include "display/ResultFoot.h"
 
 #include "display/DisplayColors.h"
-#include "documents/OpacityToK.h"
 #include "documents/Regional.h"
 #include "documents/ResultText.h"
 #include "documents/Verdict.h"
@@ -15,10 +14,9 @@ namespace {
 std::optional<ResultFoot> Foot(int32_t result, Verdict verdict, const QString& separatorAfterK) {
   switch (verdict) {
     case Verdict::Valid: {
-      const double n = result / 10.0;
-      return ResultFoot{QStringLiteral(" Ср.коэфф.ослабл. K = ") + FormatFixed(OpacityToK(n), 3) +
+      return ResultFoot{QStringLiteral(" Ср.коэфф.ослабл. K = ") + ResultKText(result) +
                             separatorAfterK + QStringLiteral(" Ср.дымность N = ") +
-                            FormatFixed(n, 1) + QStringLiteral(" % "),
+                            FormatFixed(result / 10.0, 1) + QStringLiteral(" % "),
                         colors::kYellow, colors::kNavy};
     }
     case Verdict::DecreasingSequence:

@@ -7,7 +7,10 @@
 namespace kestrova {
 namespace {
 constexpr double kMinusOneOverPathLength = -2.3255813953488372;  // 1/m, that is -1 / 0.43 m
-}
+constexpr double kFullOpacityPercent = 100;
+}  // namespace
+
+bool HasK(double opacityPercent) { return opacityPercent < kFullOpacityPercent; }
 
 double OpacityToK(double opacityPercent) {
   const double transmitted = 1.0 - opacityPercent / 100.0;

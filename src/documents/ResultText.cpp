@@ -13,10 +13,9 @@ constexpr int kNDecimals = 1;
 constexpr double kTenthsPerPercent = 10.0;
 
 QString ValidResultText(int32_t resultTenths) {
-  const double opacityPercent = resultTenths / kTenthsPerPercent;
-  return QStringLiteral("K = ") + FormatFixed(OpacityToK(opacityPercent), kKDecimals) +
-         QStringLiteral(" м-1 ,") + QStringLiteral("   Ср.дымность N = ") +
-         FormatFixed(opacityPercent, kNDecimals) + QStringLiteral(" % ");
+  return QStringLiteral("K = ") + ResultKText(resultTenths) + QStringLiteral(" м-1 ,") +
+         QStringLiteral("   Ср.дымность N = ") +
+         FormatFixed(resultTenths / kTenthsPerPercent, kNDecimals) + QStringLiteral(" % ");
 }
 
 QString ResultText(int32_t resultTenths, Verdict verdict) {
@@ -24,6 +23,11 @@ QString ResultText(int32_t resultTenths, Verdict verdict) {
 }
 
 }  // namespace
+
+QString ResultKText(int32_t resultTenths) {
+  const double opacityPercent = resultTenths / kTenthsPerPercent;
+  return HasK(opacityPercent) ? FormatFixed(OpacityToK(opacityPercent), kKDecimals) : kNoKMark;
+}
 
 QString RejectionText(Verdict verdict) {
   switch (verdict) {

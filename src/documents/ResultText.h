@@ -24,6 +24,11 @@ QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict);
 // Placeholder #A. Empty for a verdict the instrument does not define.
 QString MaxSpeedResultText(int32_t maxSpeedResult, int32_t maxSpeedVerdict);
 
+// K of a valid averaged result, in tenths of a percent of opacity, as the
+// report and the result line under the chart show it: three decimals, or
+// kNoKMark from 100 % on.
+QString ResultKText(int32_t resultTenths);
+
 // Why the instrument rejected a series, as the report and the result line
 // under the chart both say it; empty for a valid or unknown verdict.
 QString RejectionText(Verdict verdict);

@@ -29,9 +29,10 @@ void LoadSettings(TSettingsRec& settings, const QString& path);
 
 // Takes the placement and the two filter indexes into `settings` and writes
 // the record. A maximised window keeps the placement the record already
-// holds. False only when the file could not be created: the caller then shows
-// kWriteProtectedMessage. A failure while writing leaves the previous file and
-// is not reported.
+// holds. In a folder that takes no new file an existing, writable file is
+// written in place. False only when the file could not be created: the caller
+// then shows kWriteProtectedMessage. A failure while writing leaves the
+// previous file and is not reported.
 bool SaveSettings(TSettingsRec& settings, const QString& path, const TWindowPlacement& placement,
                   int chartSaveFilter, int chartOpenFilter);
 

@@ -168,6 +168,8 @@ void TForm1::RestorePlacement() {
   const QSize workArea = QueryWorkArea();
   ValidatePlacement(settings_, workArea.width(), workArea.height());
   if (IsMaximized(settings_)) {
+    // The normal placement under the maximised one is the designed client
+    // area, which has no frame in it to take off when it is first restored.
     move(kDesignedTopLeft);
     resize(kDesignedClientSize + QSize(0, menuBar()->sizeHint().height()));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -175,6 +177,7 @@ void TForm1::RestorePlacement() {
   }
   move(settings_.WindowLeft, settings_.WindowTop);
   resize(settings_.WindowWidth, settings_.WindowHeight);
+  frameToTakeOff_ = true;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -194,10 +197,10 @@ void TForm1::TakeFrameOffStoredSize() {
   // The stored size is the outer one, but the frame is known only once the
   // window manager has framed the window; without this the window would grow
   // by its frame at every start.
-  if (!shown_ || frameTakenOff_ || isMaximized()) return;
+  if (!shown_ || !frameToTakeOff_ || isMaximized()) return;
   const QSize frame = frameGeometry().size() - size();
   if (frame.width() <= 0 && frame.height() <= 0) return;
-  frameTakenOff_ = true;
+  frameToTakeOff_ = false;
   resize(size() - frame);
 }
 

@@ -107,7 +107,6 @@ class TForm1 : public QMainWindow {
   void ConnectCommands();
   void CreateDialogs();
   void PlaceAtDefaults();
-  QStringList ReportLines() const;
   void RestorePlacement();
   void TakeFrameOffStoredSize();
   void FormShow();
@@ -122,6 +121,10 @@ class TForm1 : public QMainWindow {
   DocumentOpener documents_;
   TSettingsRec settings_;
   TReportHeader header_;
+  // The report as saved and printed. Memo1 only shows it: its plain text
+  // would turn a no-break space into a blank and an empty report into one
+  // empty line.
+  QStringList reportLines_;
   // Made once the settings are loaded: the chart dialogs start with their
   // stored filter indexes.
   std::optional<TReportFiles> files_;
@@ -140,7 +143,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TForm3> Form3;
   std::unique_ptr<TPagesDlg> PagesDlg;
   bool shown_ = false;
-  bool frameTakenOff_ = false;
+  // The stored outer size was applied to the window as its inner size; the
+  // frame comes off once the window manager has framed it.
+  bool frameToTakeOff_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };

@@ -81,9 +81,8 @@ void TForm1::RebuildReport() {
   inputs.NormsInReport = IsOn(settings_.NormsInReport);
   inputs.Moment = QDateTime::currentDateTime();
   // An unreadable template keeps the lines the report already holds.
-  QStringList lines = c_.Memo1->toPlainText().split(QLatin1Char('\n'));
-  ::kestrova::RebuildReport(lines, programFolder_, inputs);
-  c_.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+  ::kestrova::RebuildReport(reportLines_, programFolder_, inputs);
+  c_.Memo1->setPlainText(reportLines_.join(QLatin1Char('\n')));
 }
 
 void TForm1::SelectView(int item) {

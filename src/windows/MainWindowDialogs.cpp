@@ -1,7 +1,6 @@
 // TForm1's commands that open a window or a file: the report and chart files,
 // printing, the header, norms and options dialogs, the about box and documents.
 #include <QDateTime>
-#include <QPlainTextEdit>
 
 #include "about/About4.h"
 #include "display/TraceChart.h"
@@ -13,13 +12,11 @@
 
 namespace kestrova {
 
-QStringList TForm1::ReportLines() const { return c_.Memo1->toPlainText().split(QLatin1Char('\n')); }
-
 // Each report command shows the Report view first, which rebuilds the report
 // with the moment of the command.
 void TForm1::BitBtn7Click() {
   SelectView(kReportView);
-  files_->SaveReport(ReportLines(), header_, QDateTime::currentDateTime(), this);
+  files_->SaveReport(reportLines_, header_, QDateTime::currentDateTime(), this);
 }
 
 void TForm1::BitBtn6Click() {
@@ -29,7 +26,7 @@ void TForm1::BitBtn6Click() {
 
 void TForm1::BitBtn9Click() {
   SelectView(kReportView);
-  printing_.PrintReport(ReportLines(), this);
+  printing_.PrintReport(reportLines_, this);
 }
 
 // However the dialog closes, the typed fields are trimmed and reach the chart

@@ -74,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
             "NoPortAtAll", {}, 0, 0x44, Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " failed"), false},
         ScanCase{"InstrumentOnCom3", kAllPorts, 3, 0x44, Opens({1, 1, 2, 3}, " ok"), true},
         ScanCase{"MarkOtherThanDNeverIdentifies", kAllPorts, 3, 0x45,
-                 Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " ok"), false}),
+                 Opens({1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2}, " ok"), false},
+        ScanCase{"OnlyTheFirstTwoPorts",
+                 {1, 2},
+                 0,
+                 0x44,
+                 {"COM1 ok", "COM1 ok", "COM2 ok", "COM3 failed", "COM4 failed", "COM5 failed",
+                  "COM6 failed", "COM7 failed", "COM8 failed", "COM1 ok", "COM2 ok"},
+                 false}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST_F(ConnectionScanTest, GivingUpShowsTheMessageThenOpensTheNinthChoiceWithoutAsking) {
@@ -92,6 +99,54 @@ TEST_F(ConnectionScanTest, GivingUpShowsTheMessageThenOpensTheNinthChoiceWithout
   EXPECT_EQ(engine.connection.State().PortNumber, 2);
   EXPECT_TRUE(clock.pollTimerRunning);  // reading and discarding in LinkState 0
   EXPECT_EQ(d.LinkState, LinkState::Idle);
+}
+
+TEST_F(ConnectionScanTest, IdentificationGoesOutOnTheThirdAndSixthTickAndTheScanMovesOnAtTheNinth) {
+  PlaceInstrument(kAllPorts, 0);
+  engine.connection.Connect();  // the first port opens at once
+  std::vector<int> identificationTicks;
+  int movedOnAt = 0;
+  for (int tick = 1; tick <= 9; ++tick) {
+    const TickRecord record = Tick();
+    if (record.sent == std::vector<int>{command::kIdentification}) {
+      identificationTicks.push_back(tick);
+    }
+    const bool closed =
+        std::find(record.events.begin(), record.events.end(), "close") != record.events.end();
+    if (closed && movedOnAt == 0) movedOnAt = tick;
+  }
+  EXPECT_EQ(identificationTicks, (std::vector<int>{3, 6}));
+  EXPECT_EQ(movedOnAt, 9);
+}
+
+// COM3 fails in the delayed open and still waits out its nine ticks; the
+// missing ports after it are passed over at once, until a present one opens.
+TEST_F(ConnectionScanTest, AFailedDelayedOpenWaitsItsTicksThenMissingPortsFailInOneCall) {
+  PlaceInstrument({1, 2}, 0);
+  engine.connection.Connect();
+  clock.RunFor(kWholeScan);
+  const int64_t com3 = log.TimeOf("open COM3 failed");
+  ASSERT_GE(com3, 0);
+  EXPECT_EQ(log.TimeOf("open COM4 failed") - com3, 9 * kPollPeriod.count());
+  for (const char* open :
+       {"open COM5 failed", "open COM6 failed", "open COM7 failed", "open COM8 failed"}) {
+    EXPECT_EQ(log.TimeOf(open), log.TimeOf("open COM4 failed")) << open;
+  }
+}
+
+// A press while the next port waits for its delayed open starts the delay
+// again from the press; the port is opened once, by the new choice.
+TEST_F(ConnectionScanTest, ConnectDuringADelayedOpenRestartsTheDelayAndOpensOnce) {
+  PlaceInstrument(kAllPorts, 0);
+  engine.connection.Connect();
+  clock.RunFor(9 * kPollPeriod + 300ms);
+  ASSERT_TRUE(clock.delayTimerRunning);
+  log.events.clear();
+  const int64_t pressedAt = clock.nowMs;
+  engine.connection.Connect();
+  clock.RunFor(kDelayedOpenDelay);
+  EXPECT_EQ(log.After("open "), Texts{"COM2 ok"});
+  EXPECT_EQ(log.TimeOf("open COM2 ok") - pressedAt, kDelayedOpenDelay.count());
 }
 
 TEST_F(ConnectionScanTest, WithoutAnyPortTheWholeScanHappensWithinConnect) {
@@ -153,6 +208,43 @@ INSTANTIATE_TEST_SUITE_P(
     // Ten ports of nine ticks; or three ports and the reply to COM3's first request.
     ::testing::Values(GaugeCase{"GivenUp", 0, 90}, GaugeCase{"FoundOnCom3", 3, 30}),
     [](const ::testing::TestParamInfo<GaugeCase>& info) { return info.param.name; });
+
+class LossInATestTest : public ConnectionScanTest,
+                        public ::testing::WithParamInterface<LinkState> {};
+
+// The dialogue stays frozen in its test with the trace armed; the reconnect
+// identifies the instrument and polls again, the trace still armed until the
+// next test ends.
+TEST_P(LossInATestTest, ALinkLostMidTestFreezesTheTestAndReconnectsToPolling) {
+  PlaceInstrument({1}, 1);
+  engine.connection.Connect();
+  clock.RunFor(1s);
+  ASSERT_EQ(d.LinkState, LinkState::Polling);
+  d.LinkState = GetParam();
+  d.PollStep = 0;
+  port.answering = false;
+  Reply({2, 2, 0x10, 0, 0});
+  clock.RunFor(2s);
+  ASSERT_TRUE(engine.connection.State().LinkLost);
+  EXPECT_EQ(d.LinkState, GetParam());
+  EXPECT_TRUE(d.TraceArmed);
+
+  port.answering = true;
+  log.events.clear();
+  engine.connection.Connect();
+  clock.RunFor(1s);
+  EXPECT_EQ(d.LinkState, LinkState::Polling);
+  EXPECT_TRUE(d.TraceArmed);
+  const Texts sent = log.After("send ");
+  const auto identified = std::find(sent.begin(), sent.end(), "14");
+  ASSERT_NE(identified, sent.end());
+  const Texts afterIdentification(identified + 1, sent.end());
+  ASSERT_FALSE(afterIdentification.empty());
+  EXPECT_EQ(afterIdentification.front(), "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, LossInATestTest,
+                         ::testing::Values(LinkState::MaxSpeedTest, LinkState::FreeAccelTest));
 
 TEST_F(ConnectionScanTest, APendingTestStartSurvivesLinkLossAndReconnect) {
   PlaceInstrument({1}, 1);

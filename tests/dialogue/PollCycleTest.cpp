@@ -85,9 +85,24 @@ TEST_F(PollCycleTest, FramesWhereNothingIsExpectedChangeNothing) {
     d.LinkState = c.linkState;
     d.PollStep = c.pollStep;
     Reply({1, 2, 3, 4, 5});
-    Tick();
-    EXPECT_EQ(d.InstrumentMode, 0) << "state " << c.linkState << " step " << c.pollStep;
-    EXPECT_EQ(d.OpacityTenths, 0) << "state " << c.linkState << " step " << c.pollStep;
+    const TickRecord tick = Tick();
+    const DialogueState& a = d;
+    const std::vector<int32_t> readings = {a.InstrumentMode,
+                                           a.InstrumentSubMode,
+                                           a.InstrumentProgress,
+                                           a.OpacityTenths,
+                                           a.EngineSpeed,
+                                           a.OilTempTenths,
+                                           a.AmbientTempTenths,
+                                           a.ChamberTempTenths,
+                                           a.MaxSpeedResult,
+                                           a.MaxSpeedVerdict,
+                                           a.FreeAccelResult,
+                                           a.FreeAccelVerdict,
+                                           static_cast<int32_t>(a.ResultKind)};
+    EXPECT_EQ(readings, std::vector<int32_t>(readings.size(), 0))
+        << "state " << c.linkState << " step " << c.pollStep;
+    EXPECT_TRUE(tick.events.empty()) << "state " << c.linkState << " step " << c.pollStep;
   }
 }
 
@@ -201,17 +216,32 @@ TEST_P(TestStateTest, AReplyLaterThanTheReaskLeavesOneChainThatSeesTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Tests, TestStateTest,
                          ::testing::Values(LinkState::MaxSpeedTest, LinkState::FreeAccelTest));
 
-TEST_F(PollCycleTest, HigherProgressBeginsATraceNamedByTheProgressBeforeItOnlyOnce) {
+struct RisingProgressCase {
+  LinkState linkState;
+  std::vector<std::string> begunAt;  // the progress each new trace was begun at
+};
+
+class RisingProgressTest : public DialogueFixture,
+                           public ::testing::WithParamInterface<RisingProgressCase> {};
+
+// Only the free-acceleration test has a trace per measurement; the
+// maximum-speed test's one trace is never begun again.
+TEST_P(RisingProgressTest, HigherProgressBeginsATraceNamedByTheProgressBeforeItOnlyOnce) {
   StartPolling();
-  d.LinkState = LinkState::FreeAccelTest;
+  d.LinkState = GetParam().linkState;
   for (uint8_t progress : {0x10, 0x20, 0x20}) {
     Reply({2, 2, progress, 0, 0});
     Tick();
     Reply({0, 1, 0, 0, 0});
     Tick();
   }
-  EXPECT_EQ(log.After("begin trace at progress "), (std::vector<std::string>{"0", "16"}));
+  EXPECT_EQ(log.After("begin trace at progress "), GetParam().begunAt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tests, RisingProgressTest,
+                         ::testing::Values(RisingProgressCase{LinkState::FreeAccelTest,
+                                                              {"0", "16"}},
+                                           RisingProgressCase{LinkState::MaxSpeedTest, {}}));
 
 struct EndCase {
   const char* name;

@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                    colors::kYellow, colors::kNavy},
         ResultCase{true, 0, 0, " Ср.коэфф.ослабл. K = 0,000 м-1   Ср.дымность N = 0,0 % ",
                    colors::kYellow, colors::kNavy},
+        // At full opacity K has no value: the live display's mark stands in its place.
+        ResultCase{false, 1000, 0, " Ср.коэфф.ослабл. K = >> м-1 , Ср.дымность N = 100,0 % ",
+                   colors::kYellow, colors::kNavy},
+        ResultCase{true, 1234, 0, " Ср.коэфф.ослабл. K = >> м-1   Ср.дымность N = 123,4 % ",
+                   colors::kYellow, colors::kNavy},
         ResultCase{true, 456, 1, "  Результат недействителен,превышение зоны  ", colors::kRed,
                    colors::kWhite},
         // Verdicts the instrument does not define give no line.

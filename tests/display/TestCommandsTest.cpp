@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdoptionCase{"ZeroSettingIsNoTest", LinkState::Polling, 2, 1, PendingAction::None},
         AdoptionCase{"Ready", LinkState::Polling, 1, 3, PendingAction::None},
         AdoptionCase{"Identifying", LinkState::Identifying, 2, 3, PendingAction::None},
-        AdoptionCase{"AlreadyInTheTest", LinkState::MaxSpeedTest, 2, 3, PendingAction::None}),
+        AdoptionCase{"AlreadyInTheTest", LinkState::MaxSpeedTest, 2, 3, PendingAction::None},
+        AdoptionCase{"FetchingAResult", LinkState::ResultFetch, 2, 2, PendingAction::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

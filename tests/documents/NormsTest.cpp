@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "documents/Norms.h"
 #include "documents/Windows1251.h"
@@ -114,9 +115,14 @@ TEST_F(NormsTest, AnUnreadableFileIsNeitherReplacedNorEmptied) {
 TEST_F(NormsTest, SavingNeverOverwritesAnUnreadableList) {
   const QByteArray operatorsList = WriteUnreadableList();
 
+  // The program cannot read the list, but it can still see that the file it
+  // would have replaced keeps its size and its write-only permissions.
   EXPECT_EQ(RunInChild([&] {
               SaveNormsList({kLine1, kLine2, u"added"_s}, folder.Path());
-              return 0;
+              const QFileInfo file(path);
+              const bool untouched = file.size() == operatorsList.size() &&
+                                     !file.permissions().testFlag(QFileDevice::ReadOwner);
+              return untouched ? 0 : 1;
             }),
             0);
   EXPECT_EQ(ReadBytes(path), operatorsList);

@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WriteProtectedExitTest : public SettingsFileTest {
  protected:
+  static constexpr QFileDevice::Permissions kReadOnlyFolder =
+      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+      QFileDevice::ExeOther;
   const QString headerPath = folder.File(kHeaderLinesFileName);
   const QByteArray previous = FileImage(DefaultsWith({{32, 5}}));
 
@@ -171,12 +174,20 @@ class WriteProtectedExitTest : public SettingsFileTest {
   }
 };
 
-TEST_F(WriteProtectedExitTest, AReadOnlyFolderRefusesBothFilesAndKeepsTheOldSettings) {
-  folder.SetPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                        QFileDevice::ExeOther);
+// The settings file that is there is overwritten where it stands; the header
+// file that is not there cannot be made.
+TEST_F(WriteProtectedExitTest, AReadOnlyFolderTakesTheSettingsInPlaceButNoNewHeaderFile) {
+  folder.SetPermissions(kReadOnlyFolder);
+  EXPECT_EQ(ExitInChild(), 1);
+  EXPECT_EQ(ReadBytes(path), FileImage(kDefaultWords));
+  EXPECT_FALSE(QFile::exists(headerPath));
+}
+
+TEST_F(WriteProtectedExitTest, AReadOnlyFolderAndSettingsFileKeepTheOldSettings) {
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+  folder.SetPermissions(kReadOnlyFolder);
   EXPECT_EQ(ExitInChild(), 0);
   EXPECT_EQ(ReadBytes(path), previous);
-  EXPECT_FALSE(QFile::exists(headerPath));
 }
 
 TEST_F(WriteProtectedExitTest, AReadOnlySettingsFileStillLetsTheHeaderLinesBeWritten) {

@@ -3,6 +3,7 @@
 // order, and on the events the display was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -174,6 +175,68 @@ TEST(DialogueE2E, SilenceOfTheSimulatorIsReportedAsLinkLoss) {
   // Status requests go on while the program waits out the 20 silent ticks.
   const std::vector<int> afterSilence = ReceivedCodes({silence, simLog.end()});
   EXPECT_GE(std::count(afterSilence.begin(), afterSilence.end(), 10), 1);
+}
+
+TEST(DialogueE2E, AnotherInstrumentIsNeverIdentified) {
+  LiveSession s({"--ident-mark", "0x45"});
+  ASSERT_TRUE(s.sim.Ready());
+  s.engine.connection.Connect();
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("instrument not found"); }, kTestLimit));
+  s.Finish();
+  EXPECT_EQ(s.engine.dialogue.LinkState, LinkState::Idle);
+  EXPECT_TRUE(s.log.After("identified on ").empty());
+  // It did answer: both requests of each of COM1's three opens.
+  const std::vector<int> received = ReceivedCodes(s.sim.ReadLog());
+  EXPECT_EQ(std::count(received.begin(), received.end(), 14), 6);
+}
+
+// Digit bytes are added with their weights as they come; masking them to four
+// bits would show the pinned 29,1 %.
+TEST(DialogueE2E, DigitBytesAboveFifteenAreAddedUnmasked) {
+  LiveSession s({"--opacity-tenths", "291", "--digit-high-bits", "0x10"});
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.events.liveDisplays.size() >= 3; }, kTestLimit));
+  s.Finish();
+  std::vector<int32_t> opacities;
+  for (const DialogueState& shown : s.events.liveDisplays) opacities.push_back(shown.OpacityTenths);
+  EXPECT_NE(std::find(opacities.begin(), opacities.end(), 0x13 + 16 * 0x12 + 256 * 0x11),
+            opacities.end());
+  EXPECT_EQ(std::find(opacities.begin(), opacities.end(), 291), opacities.end());
+}
+
+// More noise than the ring holds in one read: the overflow is reported, and
+// the frames after it are read as before.
+TEST(DialogueE2E, ABurstLongerThanTheRingIsReportedAndPollingGoesOn) {
+  LiveSession s;
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  RunEventLoopFor(500ms);
+  s.sim.Control("burst 600");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("receive overflow"); }, 2s));
+  const size_t shownAfterBurst = s.events.liveDisplays.size();
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.events.liveDisplays.size() >= shownAfterBurst + 3; },
+                                kTestLimit));
+  s.Finish();
+  EXPECT_FALSE(s.engine.connection.State().LinkLost);
+  EXPECT_EQ(s.engine.dialogue.LinkState, LinkState::Polling);
+}
+
+// From the first measurement straight to the third: the second trace is never
+// begun, and the trace begun at the jump is named by the progress before it.
+TEST(DialogueE2E, AProgressJumpBeginsOneTraceNamedByTheProgressBeforeIt) {
+  LiveSession s({"--free-accel-ms", "3500"});
+  ASSERT_TRUE(s.sim.Ready());
+  ASSERT_TRUE(s.ConnectAndIdentify());
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentMode == 1; }, 2s));
+  s.engine.dialogue.PendingAction = PendingAction::FreeAccelTest;
+  ASSERT_TRUE(
+      RunEventLoopUntil([&] { return s.engine.dialogue.InstrumentProgress == 0x10; }, kTestLimit));
+  s.sim.Control("progress 48");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return s.Shown("free-accel result"); }, kTestLimit));
+  s.Finish();
+  EXPECT_EQ(s.log.After("begin trace at progress "),
+            (std::vector<std::string>{"0", "16", "48", "64", "80", "96"}));
 }
 
 }  // namespace

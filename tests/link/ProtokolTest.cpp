@@ -35,6 +35,21 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// Three noise bytes put every later frame three places off the ring's
+// multiples of eight, so the 32nd frame runs from index 251 across 255 to 2.
+// Each frame is read before the next arrives, as the poll tick reads them.
+ParseCase FramesAcrossTheRingsEnd() {
+  ParseCase c{"FrameAcrossTheRingsEnd", {{0x11, 0x22, 0x33}}, {}};
+  for (uint8_t n = 1; n <= 33; ++n) {
+    const Bytes data = {n, 2, 3, 4, static_cast<uint8_t>(n ^ 0x0F)};
+    uint8_t check = 0xAA ^ 0xA5;
+    for (uint8_t b : data) check ^= b;
+    c.chunks.push_back(Concat({{0xAA}, data, {0xA5, check}}));
+    c.frames.push_back(data);
+  }
+  return c;
+}
+
 class ParseFrameTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseFrameTest, DeliversExactlyTheValidFrames) {
@@ -67,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A start byte inside a broken frame is found again on resynchronisation.
         ParseCase{
             "StartByteInsideBrokenFrame", {Concat({{0xAA, 0x01}, kFrame12345})}, {{1, 2, 3, 4, 5}}},
-        ParseCase{"IncompleteFrameHeld", {{0xAA, 1, 2, 3, 4, 5, 0xA5}}, {}}),
+        ParseCase{"IncompleteFrameHeld", {{0xAA, 1, 2, 3, 4, 5, 0xA5}}, {}},
+        FramesAcrossTheRingsEnd()),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(ProtokolRing, HoldsAtMost255Bytes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -189,6 +190,33 @@ TEST_F(DialogWiringTest, SavedReportHoldsTheReportLines) {
   EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("А123АА")));
   EXPECT_EQ(ReadTextFile(chosen + QStringLiteral(".txt")), shown);
 }
+
+struct TemplateCase {
+  const char* name;
+  QByteArray templateBytes;
+};
+
+class SavedTemplateTest : public DialogWiringTest,
+                          public ::testing::WithParamInterface<TemplateCase> {};
+
+// A template without placeholders is saved exactly as it stands: the report
+// area's own text must not stand between the report lines and the file.
+TEST_P(SavedTemplateTest, ATemplateWithoutPlaceholdersIsSavedByteForByte) {
+  StartSeamedWindow();
+  test::WriteBytes(folder_.File(QStringLiteral("TemplateDef.txt")), GetParam().templateBytes);
+  const QString chosen = folder_.File(QStringLiteral("Text/r1.txt"));
+  seams_.fileAnswers.push_back({chosen, 1});
+  RunMenuItem(QStringLiteral("Сохранить отчет"));
+  ASSERT_TRUE(QFile::exists(chosen));
+  EXPECT_EQ(test::ReadBytes(chosen), GetParam().templateBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SavedTemplateTest,
+    ::testing::Values(TemplateCase{"NoBreakSpaces",
+                                   QByteArray("\xA0\xA0\xC8\xF2\xEE\xE3\r\n\r\n\xA0\r\n")},
+                      TemplateCase{"Empty", QByteArray()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogWiringTest, PrintedChartIsWhiteAndGetsItsColourBack) {
   TSettingsRec settings = test::QuietSettings();

@@ -1,6 +1,7 @@
 // The whole road of a free-acceleration test with the real main window against
 // the instrument simulator on a pseudo-terminal: connect, identify, F6, six
-// traces with their captions, the result line, and the result in the report.
+// traces with their captions, the result line, and the result in the report;
+// and a zero setting reported the way the instrument itself reports it.
 // With KESTROVA_SCREENSHOTS=<folder> it also saves each view at two sizes.
 #include <gtest/gtest.h>
 
@@ -157,6 +158,35 @@ TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
   if (const QString folder = qEnvironmentVariable("KESTROVA_SCREENSHOTS"); !folder.isEmpty()) {
     SaveViews(window, folder);
   }
+}
+
+// The instrument's own zero setting reports mode 2, the mode of a running
+// test, with sub-mode 1: the window shows the zero setting, takes up no test,
+// and refuses a test start until the instrument is ready again.
+TEST_F(EndToEndTest, ZeroSettingInTheInstrumentsOwnModeIsNoTest) {
+  SimulatedInstrument instrument(folder_.Path(),
+                                 {QStringLiteral("--zero-mode"), QStringLiteral("2"),
+                                  QStringLiteral("--zero-ms"), QStringLiteral("1500")});
+  ASSERT_TRUE(instrument.WaitReady());
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+  const DialogueState& dialogue = window.engine().dialogue;
+  PressKey(Qt::Key_F12);
+  ASSERT_TRUE(WaitFor([&] { return dialogue.InstrumentMode == 1; }, kIdentifyLimit));
+
+  PressKey(Qt::Key_F8);
+  ASSERT_TRUE(WaitFor([&] { return c.Label2->text() == QStringLiteral("Установка нуля"); },
+                      kLiveFiguresLimit));
+  EXPECT_EQ(dialogue.InstrumentMode, 2);
+  messages_.Clear();
+  PressKey(Qt::Key_F6);
+  EXPECT_EQ(messages_.Texts(), QStringList{QStringLiteral("Идет настройка прибора")});
+  ASSERT_TRUE(
+      WaitFor([&] { return c.Label2->text() == QStringLiteral("Прибор работает нормально"); },
+              kResultLimit));
+  EXPECT_EQ(dialogue.LinkState, LinkState::Polling);
+  EXPECT_EQ(dialogue.PendingAction, PendingAction::None);
+  EXPECT_FALSE(c.Panel11->isVisible());  // never switched to the Graph view
 }
 
 }  // namespace
