@@ -125,12 +125,15 @@ fuzz: build-fuzz
 	$(FUZZ_RUN)
 
 # The desk figures need an X server of their own: -noreset keeps it up between
-# the programs they start and stop.
+# the programs they start and stop. BENCH_BEFORE names an earlier build of the
+# program to measure beside this one, in the same run.
+BENCH_BEFORE ?=
 bench: deps-bench build
 	build/bench/poll_cycle_bench
 	build/bench/archive_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
-	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
+	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim \
+	  $(if $(BENCH_BEFORE),--before $(BENCH_BEFORE))
 
 run: deps-run build
 	RUN_DIR=$(RUN_DIR) ./scripts/run.sh
