@@ -12,7 +12,8 @@
 #   make fuzz    build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS,
 #                FUZZ_JOBS targets at a time
 #   make bench   the benchmarks: the poll cycle, then the console on a virtual desk beside a
-#                bare Qt window, idle and loaded; they print figures and fail on none
+#                bare Qt window, idle and loaded, and the instructions of its start;
+#                they print figures and fail on none
 
 RUN_DIR        ?= run
 JOBS           ?= $(shell nproc)
@@ -30,7 +31,7 @@ FORMAT_PACKAGES = clang-format
 # The archive's tests start private PostgreSQL servers.
 TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth libreoffice-draw-nogui postgresql \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES)
-BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite
+BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
 FORMATTED_FOLDERS = src tests sim bench
@@ -134,6 +135,9 @@ bench: deps-bench build
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
 	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim \
 	  $(if $(BENCH_BEFORE),--before $(BENCH_BEFORE))
+	xvfb-run -a -s "-screen 0 1280x1024x24" bench/start-instructions.sh \
+	  build/bench/libfirst_paint_probe.so build/src/windows/kestrova build/bench/bare_window \
+	  $(BENCH_BEFORE)
 
 run: deps-run build
 	RUN_DIR=$(RUN_DIR) ./scripts/run.sh
