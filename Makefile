@@ -12,7 +12,8 @@
 #   make fuzz    build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS,
 #                FUZZ_JOBS targets at a time
 #   make bench   the benchmarks: the poll cycle, then the console on a virtual desk beside a
-#                bare Qt window, idle and loaded; they print figures and fail on none
+#                bare Qt window, idle and loaded, and the instructions of its start;
+#                they print figures and fail on none
 #   make package the Debian packages kestrova and kestrova-sim and the source archive, in dist/
 
 RUN_DIR        ?= run
@@ -34,7 +35,7 @@ FORMAT_PACKAGES = clang-format
 PACKAGE_PACKAGES = dpkg-dev lintian
 TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
-BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite
+BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
 FORMATTED_FOLDERS = src tests sim bench
@@ -133,12 +134,18 @@ fuzz: build-fuzz
 	$(FUZZ_RUN)
 
 # The desk figures need an X server of their own: -noreset keeps it up between
-# the programs they start and stop.
+# the programs they start and stop. BENCH_BEFORE names an earlier build of the
+# program to measure beside this one, in the same run.
+BENCH_BEFORE ?=
 bench: deps-bench build
 	build/bench/poll_cycle_bench
 	build/bench/archive_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/desk_bench \
-	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim
+	  --program build/src/windows/kestrova --bare build/bench/bare_window --sim build/sim/kestrova-sim \
+	  $(if $(BENCH_BEFORE),--before $(BENCH_BEFORE))
+	xvfb-run -a -s "-screen 0 1280x1024x24" bench/start-instructions.sh \
+	  build/bench/libfirst_paint_probe.so build/src/windows/kestrova build/bench/bare_window \
+	  $(BENCH_BEFORE)
 
 # The packages link Qt Charts, so they are a combined work under the GPL-3.0:
 # the source archive of the same commit goes beside them.

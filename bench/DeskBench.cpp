@@ -2,10 +2,12 @@
 // time from start to its first window on the screen, the CPU and memory it
 // takes while it polls the instrument, and its pace on the wire as the
 // instrument sees it, each beside a bare Qt window started the same way.
-// Idle, then with two CPU-bound processes beside it.
+// Idle, then with two CPU-bound processes beside it. With --before, an
+// earlier build of the console is measured in the same run, in turns with the
+// others, so that before and after meet the same machine.
 //
 //   desk_bench --program <kestrova> --bare <bare_window> --sim <kestrova-sim>
-//              [--starts N] [--seconds S]
+//              [--before <earlier kestrova>] [--starts N] [--seconds S]
 //
 // Needs an X display ($DISPLAY); `make bench` runs it on a virtual one.
 #include <stdlib.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -47,6 +50,7 @@ struct Options {
   std::string program;
   std::string bare;
   std::string sim;
+  std::string before;  // empty: no earlier build to compare with
   int starts = 9;
   int seconds = 60;
 };
@@ -102,21 +106,22 @@ std::optional<double> StartToMap(MapWatch& watch, const std::string& program,
   return Millis(*mapped - started).count();
 }
 
-// The median start of each program, the two taking turns so that both meet
-// the same machine; the first start of each warms the caches and is not counted.
-std::pair<double, double> StartTimes(MapWatch& watch, const Options& options) {
-  const std::string programFolder = MakeFolder();
-  const std::string bareFolder = MakeFolder();
-  std::vector<double> program;
-  std::vector<double> bare;
-  for (int i = 0; i <= options.starts; ++i) {
-    const auto programMs = StartToMap(watch, options.program, programFolder);
-    const auto bareMs = StartToMap(watch, options.bare, bareFolder);
-    if (i == 0) continue;
-    if (programMs) program.push_back(*programMs);
-    if (bareMs) bare.push_back(*bareMs);
+// The median start of each program, all taking turns so that each meets the
+// same machine; the first start of each warms the caches and is not counted.
+std::vector<double> StartTimes(MapWatch& watch, const std::vector<std::string>& programs,
+                               int starts) {
+  std::vector<std::string> folders;
+  for (size_t p = 0; p < programs.size(); ++p) folders.push_back(MakeFolder());
+  std::vector<std::vector<double>> times(programs.size());
+  for (int i = 0; i <= starts; ++i) {
+    for (size_t p = 0; p < programs.size(); ++p) {
+      const auto ms = StartToMap(watch, programs[p], folders[p]);
+      if (i > 0 && ms) times[p].push_back(*ms);
+    }
   }
-  return {Quantile(program, 0.5), Quantile(bare, 0.5)};
+  std::vector<double> medians;
+  for (const std::vector<double>& each : times) medians.push_back(Quantile(each, 0.5));
+  return medians;
 }
 
 double CpuPercentOver(const Process& process, int seconds) {
@@ -125,8 +130,8 @@ double CpuPercentOver(const Process& process, int seconds) {
   return 100.0 * (process.CpuTime() - before).count() / (seconds * 1000.0);
 }
 
-// The console polling the simulator on COM1 of its folder.
-std::optional<DeskFigures> ProgramPolling(const Options& options) {
+// A build of the console polling the simulator on COM1 of its folder.
+std::optional<DeskFigures> ProgramPolling(const std::string& console, const Options& options) {
   const std::string folder = MakeFolder();
   const std::string log = folder + "/sim.log";
   Process sim(options.sim, {"--link", folder + "/COM1", "--log", log, "--log-micros"}, folder,
@@ -135,7 +140,7 @@ std::optional<DeskFigures> ProgramPolling(const Options& options) {
     std::fprintf(stderr, "the simulator did not start; see %s/sim.out\n", folder.c_str());
     return std::nullopt;
   }
-  Process program(options.program, {}, folder, folder + "/output.txt");
+  Process program(console, {}, folder, folder + "/output.txt");
   if (!WaitFor(log, " RX 11", kPollingTimeout)) {
     std::fprintf(stderr, "the program did not start polling; see %s\n", folder.c_str());
     return std::nullopt;
@@ -166,41 +171,66 @@ DeskFigures BareIdle(MapWatch& watch, const Options& options) {
 
 const char* Met(bool met) { return met ? "met" : "NOT MET"; }
 
-void PrintTable(const char* condition, const DeskFigures& program, const DeskFigures& bare,
-                bool loaded) {
+std::string Cell(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Percentiles(const std::vector<double>& periods) {
+  char text[64];
+  std::snprintf(text, sizeof text, "median %.2f ms, p99 %.2f ms (%zu)", Quantile(periods, 0.5),
+                Quantile(periods, 0.99), periods.size());
+  return text;
+}
+
+// One row: the console, the earlier build when there is one, the bare window,
+// the goal and whether the console meets it.
+struct Row {
+  const char* figure;
+  std::function<std::string(const DeskFigures&)> cell;
+  std::string bare;
+  std::string goal;
+  bool met;
+};
+
+void PrintTable(const char* condition, const DeskFigures& program,
+                const std::optional<DeskFigures>& before, const DeskFigures& bare, bool loaded) {
   const double cycleMedian = Quantile(program.wire.liveCycles, 0.5);
   const double cycleP99 = Quantile(program.wire.liveCycles, 0.99);
   const double tickMedian = Quantile(program.wire.ticks, 0.5);
   const double tickP99 = Quantile(program.wire.ticks, 0.99);
   const double startGoal = 1.3 * bare.startMs;
-  const double tickP99Goal = loaded ? 45.0 : NAN;
+  const bool tickMedianMet = std::abs(tickMedian - kPollPeriodMs) <= 0.05;
+
+  const Row rows[] = {
+      {"start to a mapped window", [](const DeskFigures& f) { return Cell("%.0f ms", f.startMs); },
+       Cell("%.0f ms", bare.startMs), Cell("at most %.0f ms (1.3 x bare)", startGoal),
+       program.startMs <= startGoal},
+      {"CPU while polling",
+       [](const DeskFigures& f) { return Cell("%.2f %% of a core", f.cpuPercent); },
+       Cell("%.2f %%", bare.cpuPercent), "at most 0.3 %", program.cpuPercent <= 0.3},
+      {"resident memory while polling",
+       [](const DeskFigures& f) { return Cell("%.1f MiB", f.residentMiB); },
+       Cell("%.1f MiB", bare.residentMiB), "at most 38 MiB", program.residentMiB <= 38},
+      {"live cycle, 10 to 10 on the wire",
+       [](const DeskFigures& f) { return Percentiles(f.wire.liveCycles); }, "",
+       "median within 0.1 % of 400 ms, p99 at most 404 ms",
+       std::abs(cycleMedian - kLiveCycleMs) <= 0.4 && cycleP99 <= 404},
+      {"tick period on the wire", [](const DeskFigures& f) { return Percentiles(f.wire.ticks); },
+       "",
+       loaded ? "median within 0.05 ms of 40 ms, p99 at most 45 ms"
+              : "median within 0.05 ms of 40 ms",
+       tickMedianMet && (!loaded || tickP99 <= 45)},
+  };
 
   std::printf("\n%s\n", condition);
-  std::printf("| figure | console | bare Qt window | goal | |\n|---|---|---|---|---|\n");
-  std::printf(
-      "| start to a mapped window | %.0f ms | %.0f ms | at most %.0f ms (1.3 x bare) | %s |\n",
-      program.startMs, bare.startMs, startGoal, Met(program.startMs <= startGoal));
-  std::printf("| CPU while polling | %.2f %% of a core | %.2f %% | at most 0.3 %% | %s |\n",
-              program.cpuPercent, bare.cpuPercent, Met(program.cpuPercent <= 0.3));
-  std::printf("| resident memory while polling | %.1f MiB | %.1f MiB | at most 38 MiB | %s |\n",
-              program.residentMiB, bare.residentMiB, Met(program.residentMiB <= 38));
-  std::printf(
-      "| live cycle, 10 to 10 on the wire (%zu) | median %.2f ms, p99 %.2f ms | | median within "
-      "0.1 %% of 400 ms, p99 at most 404 ms | %s |\n",
-      program.wire.liveCycles.size(), cycleMedian, cycleP99,
-      Met(std::abs(cycleMedian - kLiveCycleMs) <= 0.4 && cycleP99 <= 404));
-  if (loaded) {
-    std::printf(
-        "| tick period on the wire (%zu) | median %.2f ms, p99 %.2f ms | | median within 0.05 ms "
-        "of 40 ms, p99 at most %.0f ms | %s |\n",
-        program.wire.ticks.size(), tickMedian, tickP99, tickP99Goal,
-        Met(std::abs(tickMedian - kPollPeriodMs) <= 0.05 && tickP99 <= tickP99Goal));
-  } else {
-    std::printf(
-        "| tick period on the wire (%zu) | median %.2f ms, p99 %.2f ms | | median within 0.05 ms "
-        "of 40 ms | %s |\n",
-        program.wire.ticks.size(), tickMedian, tickP99,
-        Met(std::abs(tickMedian - kPollPeriodMs) <= 0.05));
+  std::printf("| figure | console |%s bare Qt window | goal | |\n", before ? " before |" : "");
+  std::printf("|---|---|%s---|---|---|\n", before ? "---|" : "");
+  for (const Row& row : rows) {
+    std::printf("| %s | %s |", row.figure, row.cell(program).c_str());
+    if (before) std::printf(" %s |", row.cell(*before).c_str());
+    std::printf(" %s | %s | %s |\n", row.bare.c_str(), row.goal.c_str(), Met(row.met));
   }
   std::fflush(stdout);
 }
@@ -208,14 +238,22 @@ void PrintTable(const char* condition, const DeskFigures& program, const DeskFig
 bool RunCondition(const char* condition, MapWatch& watch, const Options& options, bool loaded) {
   std::optional<Spinners> neighbours;
   if (loaded) neighbours.emplace(2);
-  const auto [programStart, bareStart] = StartTimes(watch, options);
-  const std::optional<DeskFigures> polling = ProgramPolling(options);
+  std::vector<std::string> starting = {options.program, options.bare};
+  if (!options.before.empty()) starting.push_back(options.before);
+  const std::vector<double> starts = StartTimes(watch, starting, options.starts);
+  const std::optional<DeskFigures> polling = ProgramPolling(options.program, options);
   if (!polling) return false;
   DeskFigures program = *polling;
-  program.startMs = programStart;
+  program.startMs = starts[0];
+  std::optional<DeskFigures> before;
+  if (!options.before.empty()) {
+    before = ProgramPolling(options.before, options);
+    if (!before) return false;
+    before->startMs = starts[2];
+  }
   DeskFigures bare = BareIdle(watch, options);
-  bare.startMs = bareStart;
-  PrintTable(condition, program, bare, loaded);
+  bare.startMs = starts[1];
+  PrintTable(condition, program, before, bare, loaded);
   RemoveFolders();
   return true;
 }
@@ -231,6 +269,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.bare = value;
     else if (name == "--sim")
       options.sim = value;
+    else if (name == "--before")
+      options.before = value;
     else if (name == "--starts")
       options.starts = std::stoi(value);
     else if (name == "--seconds")
@@ -240,8 +280,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   if (options.program.empty() || options.bare.empty() || options.sim.empty()) return std::nullopt;
   // The programs start in folders of their own.
-  for (std::string* program : {&options.program, &options.bare, &options.sim})
-    *program = std::filesystem::absolute(*program).string();
+  for (std::string* program : {&options.program, &options.bare, &options.sim, &options.before}) {
+    if (!program->empty()) *program = std::filesystem::absolute(*program).string();
+  }
   return options;
 }
 
@@ -254,7 +295,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: desk_bench --program <kestrova> --bare <bare_window> --sim <kestrova-sim> "
-                 "[--starts N] [--seconds S]\n");
+                 "[--before <earlier kestrova>] [--starts N] [--seconds S]\n");
     return 2;
   }
   std::printf("Desk figures: %d starts each (median), %d s of polling\n", options->starts,

@@ -102,10 +102,16 @@ bool PrintChartPage(QPrinter& printer, QWidget& chart) {
 
 TPrinting::TPrinting(PrintDialogs& dialogs) : dialogs_(dialogs) {}
 
+QPrinter& TPrinting::Printer() {
+  if (!printer_) printer_.emplace(QPrinter::HighResolution);
+  return *printer_;
+}
+
 void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   try {
-    if (dialogs_.Ask(parent, printer_) && !PrintReportLines(printer_, lines)) {
-      qCWarning(lcPrinting) << "the report not printed: the printer" << printer_.printerName()
+    QPrinter& printer = Printer();
+    if (dialogs_.Ask(parent, printer) && !PrintReportLines(printer, lines)) {
+      qCWarning(lcPrinting) << "the report not printed: the printer" << printer.printerName()
                             << "refused the page";
     }
   } catch (...) {
@@ -118,12 +124,13 @@ void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
   const BackgroundRestorer restorer(setBackground, configured);
   try {
     setBackground(Qt::white);
-    if (!dialogs_.Ask(parent, printer_)) return;
-    const OrientationRestorer orientation(printer_);
-    printer_.setPageOrientation(QPageLayout::Landscape);
-    if (!PrintChartPage(printer_, chart)) {
+    QPrinter& printer = Printer();
+    if (!dialogs_.Ask(parent, printer)) return;
+    const OrientationRestorer orientation(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!PrintChartPage(printer, chart)) {
       qCWarning(lcPrinting) << "the chart not printed: no chart to draw, or the printer"
-                            << printer_.printerName() << "refused the page";
+                            << printer.printerName() << "refused the page";
     }
   } catch (...) {
     LogCaughtException(lcPrinting(), "printing the chart");

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -50,11 +51,13 @@ class TPrinting {
   void PrintChart(QWidget& chart, const ChartBackground& setBackground, const QColor& configured,
                   QWidget* parent);
 
-  QPrinter& Printer() { return printer_; }
+  // Made at its first use: setting a printer up asks the print system for
+  // its printers, which the main window need not wait for at start-up.
+  QPrinter& Printer();
 
  private:
   PrintDialogs& dialogs_;
-  QPrinter printer_{QPrinter::HighResolution};
+  std::optional<QPrinter> printer_;
 };
 
 }  // namespace kestrova

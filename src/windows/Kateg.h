@@ -25,8 +25,7 @@ class TForm3 : public QDialog {
          QWidget* parent = nullptr);
 
   // Reloads the list from "norma.txt" (writing the default lines where they
-  // are missing), checks NormIndex and selects its line. Run by every showing
-  // and by the main window's first showing.
+  // are missing), checks NormIndex and selects its line. Run by every showing.
   void LoadNormsList();
   const QStringList& NormsList() const { return normsList_; }
 

@@ -19,6 +19,7 @@
 #include "dialogue/Engine.h"
 #include "display/DisplayColors.h"
 #include "documents/HeaderLinesFile.h"
+#include "documents/Norms.h"
 #include "documents/ProgramFolder.h"
 #include "documents/SettingsFile.h"
 #include "link/PortDevice.h"
@@ -76,11 +77,19 @@ TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
       seams_(seams != nullptr ? *seams : qtSeams_.Seams()),
       programFolder_(ProgramFolderAtStartUp()),
       documents_(programFolder_, seams_.shell, seams_.messages),
-      printing_(seams_.printDialogs) {
+      printing_(seams_.printDialogs),
+      AboutBox([this] { return std::make_unique<TAboutBox>(documents_, this); }),
+      Form2([this] { return std::make_unique<TForm2>(header_, documents_, this); }),
+      Form3([this] {
+        return std::make_unique<TForm3>(settings_.NormIndex, *c_.NormsField, documents_, this);
+      }),
+      PagesDlg([this] {
+        return std::make_unique<TPagesDlg>(
+            settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, this);
+      }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   FormCreate(wireLog);
-  CreateDialogs();
 }
 
 TForm1::~TForm1() = default;
@@ -147,14 +156,6 @@ void TForm1::ConnectCommands() {
   menu_ = BuildMenuBar(menuBar(), c_, commands);
 }
 
-void TForm1::CreateDialogs() {
-  AboutBox = std::make_unique<TAboutBox>(documents_, this);
-  Form2 = std::make_unique<TForm2>(header_, documents_, this);
-  Form3 = std::make_unique<TForm3>(settings_.NormIndex, *c_.NormsField, documents_, this);
-  PagesDlg = std::make_unique<TPagesDlg>(
-      settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, this);
-}
-
 // A maximised window stays so; the record already holds the default
 // placement, and a maximised window keeps it at exit.
 void TForm1::PlaceAtDefaults() {
@@ -204,10 +205,13 @@ void TForm1::TakeFrameOffStoredSize() {
   resize(size() - frame);
 }
 
+// The norms dialog reads the list again each time it opens; here the list is
+// needed only for the line the norms field starts with.
 void TForm1::FormShow() {
-  Form3->LoadNormsList();
+  QStringList normsList;
+  LoadNormsList(normsList, settings_.NormIndex, programFolder_);
   try {
-    c_.NormsField->setText(Form3->NormsList().value(settings_.NormIndex));
+    c_.NormsField->setText(normsList.value(settings_.NormIndex));
     ApplyDisplayStyle();
   } catch (const std::exception&) {
     // The norms line and the styling stay as they were; the program goes on.

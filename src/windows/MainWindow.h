@@ -18,6 +18,7 @@
 #include "windows/MainWindowControls.h"
 #include "windows/MainWindowHost.h"
 #include "windows/MainWindowSeams.h"
+#include "windows/OnFirstUse.h"
 #include "windows/ReportFiles.h"
 
 namespace kestrova {
@@ -35,10 +36,10 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Makes the main window, then the about box, the report header dialog, the
-  // norms dialog and the options dialog, all before the first showing. The
-  // first form answers through Qt's dialogs and the desktop, the second
-  // through the seams given. With a wire log, which must outlive the window,
+  // Makes the main window; the about box, the report header dialog, the norms
+  // dialog and the options dialog are made at their first use. The first form
+  // answers through Qt's dialogs and the desktop, the second through the
+  // seams given. With a wire log, which must outlive the window,
   // every transfer on the serial port is written into it.
   explicit TForm1(WireLog* wireLog = nullptr, QWidget* parent = nullptr);
   explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
@@ -105,7 +106,6 @@ class TForm1 : public QMainWindow {
 
   void FormCreate(WireLog* wireLog);
   void ConnectCommands();
-  void CreateDialogs();
   void PlaceAtDefaults();
   void RestorePlacement();
   void TakeFrameOffStoredSize();
@@ -136,12 +136,13 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<DialogueTimers> timers_;
   MainWindowControls c_;
   MenuActions menu_;
-  // Children of this window, declared after everything they refer to, so
-  // that they go before it.
-  std::unique_ptr<TAboutBox> AboutBox;
-  std::unique_ptr<TForm2> Form2;
-  std::unique_ptr<TForm3> Form3;
-  std::unique_ptr<TPagesDlg> PagesDlg;
+  // Children of this window, made at their first use: none is needed for the
+  // first paint, and each shows what the records hold when it opens. Declared
+  // after everything they refer to, so that they go before it.
+  OnFirstUse<TAboutBox> AboutBox;
+  OnFirstUse<TForm2> Form2;
+  OnFirstUse<TForm3> Form3;
+  OnFirstUse<TPagesDlg> PagesDlg;
   bool shown_ = false;
   // The stored outer size was applied to the window as its inner size; the
   // frame comes off once the window manager has framed it.

@@ -56,7 +56,8 @@ void TForm1::StartTest(PendingAction action) {
 void TForm1::BitBtn8Click() {
   EraseResults(engine_->dialogue);
   header_.Decision = kNoDecision;
-  Form2->ResetDecision();
+  // A header dialog not made yet starts at "no decision" anyway.
+  if (TForm2* form2 = Form2.IfMade()) form2->ResetDecision();
   ResetChart();
 }
 

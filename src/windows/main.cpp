@@ -1,5 +1,5 @@
-// Program entry: the application with its title, the diagnostics log, the five
-// windows in their order, and the message loop until the main window has closed.
+// Program entry: the application with its title, the diagnostics log, the main
+// window, and the message loop until the main window has closed.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,9 +28,9 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<kestrova::WireLog> wireLog = kestrova::OpenRequestedWireLog(
       QApplication::arguments(), qEnvironmentVariable(kestrova::kWireLogVariable));
 
-  // The main window comes first and makes the other four as its children, in
-  // this order: the about box, the report header dialog, the norms dialog and
-  // the options dialog. All five live until the message loop ends.
+  // The main window makes the other four as its children at their first use:
+  // the about box, the report header dialog, the norms dialog and the options
+  // dialog. Each lives from then until the message loop ends.
   kestrova::TForm1 form1(wireLog.get());
   form1.show();
   return QApplication::exec();

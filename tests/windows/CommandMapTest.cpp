@@ -156,13 +156,14 @@ class EraseTest : public SeamedWindowTest {};
 
 TEST_F(EraseTest, ResetsTheDecisionAndTheHeaderDialogsList) {
   TForm1& window = StartSeamedWindow();
-  auto* decisions = window.findChild<QDialog*>(QStringLiteral("Form2"))
-                        ->findChild<QListWidget*>(QStringLiteral("ListBox1"));
-  RunKey(Qt::Key_F11, [](QDialog& form2) {
-    form2.findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(1);
+  QListWidget* decisions = nullptr;
+  RunKey(Qt::Key_F11, [&decisions](QDialog& form2) {
+    decisions = form2.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    decisions->setCurrentRow(1);
     form2.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   });
   ASSERT_EQ(window.Header().Decision, QStringLiteral("ГОДЕН"));
+  ASSERT_NE(decisions, nullptr);
   ASSERT_EQ(decisions->currentRow(), 1);
 
   RunMenuItem(QStringLiteral("Стереть результ."));
