@@ -28,6 +28,7 @@
 #include "logging/CaughtException.h"
 #include "timers/DialogueTimers.h"
 #include "windows/ApplyLayout.h"
+#include "windows/ArchiveWindow.h"
 #include "windows/Kateg.h"
 #include "windows/Layout.h"
 #include "windows/Nabor1.h"
@@ -113,6 +114,8 @@ void TForm1::FormCreate(WireLog* wireLog) {
   }
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
+  archive_ = std::make_unique<Archive>(programFolder_, LoadArchiveSettings(programFolder_));
+  connect(archive_.get(), &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
   RestorePlacement();
   files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
                  settings_.ChartOpenFilter);
@@ -144,6 +147,7 @@ void TForm1::ConnectCommands() {
   commands.about = [this] { ShowAboutBox(); };
   commands.product = [this] { OpenProductDocument(); };
   commands.licence = [this] { OpenLicence(); };
+  commands.archive = [this] { OpenArchive(); };
   menu_ = BuildMenuBar(menuBar(), c_, commands);
 }
 
@@ -152,7 +156,8 @@ void TForm1::CreateDialogs() {
   Form2 = std::make_unique<TForm2>(header_, documents_, this);
   Form3 = std::make_unique<TForm3>(settings_.NormIndex, *c_.NormsField, documents_, this);
   PagesDlg = std::make_unique<TPagesDlg>(
-      settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, this);
+      settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, programFolder_,
+      this);
 }
 
 // A maximised window stays so; the record already holds the default
