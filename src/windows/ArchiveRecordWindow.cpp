@@ -23,7 +23,10 @@ namespace {
 // A verdict number no test sends: its result text is empty.
 constexpr int32_t kNoVerdict = -1;
 
-constexpr QSize kStartSize{900, 700};
+constexpr QSize kStartSize{900, 720};
+// The chart gets the larger share: the report scrolls, the chart cannot.
+constexpr int kChartShare = 3;
+constexpr int kReportShare = 2;
 
 TTestResults RecordResults(const TestRecord& record) {
   TTestResults results{0, kNoVerdict, 0, kNoVerdict};
@@ -98,6 +101,9 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
   split->addWidget(chart_);
   split->addWidget(report_);
   split->setChildrenCollapsible(false);
+  split->setStretchFactor(0, kChartShare);
+  split->setStretchFactor(1, kReportShare);
+  split->setSizes({kChartShare * kStartSize.height(), kReportShare * kStartSize.height()});
 
   auto* bar = new QHBoxLayout();
   connect(AddRowButton(bar, "PrintChartButton", QStringLiteral("Печать графика")),
