@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -241,12 +242,21 @@ BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowTextFilter)->Unit(benchmark::kMillisecond);
 
+// The offscreen screen says at every showing that it cannot pass on size
+// hints; the figures are easier to read without it.
+void WithoutSizeHintNotes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 }  // namespace
 
 // Qt SQL loads its drivers through the application object; the window needs
 // a screen, the offscreen one unless another is asked for.
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(WithoutSizeHintNotes);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

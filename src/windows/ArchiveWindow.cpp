@@ -32,6 +32,9 @@ namespace {
 constexpr QSize kStartSize{960, 600};
 // The period offered when the operator first ticks it: the last month.
 constexpr int kDefaultPeriodDays = 30;
+// Columns fit the rows on view and a few more: measuring every one of a
+// thousand rows at each answer would cost more than the query.
+constexpr int kRowsMeasuredForWidths = 60;
 
 QDateEdit* MakeDateEdit(const char* objectName, const QDate& date) {
   auto* edit = new QDateEdit(date);
@@ -91,6 +94,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   header->setSortIndicatorShown(true);
   header->setSortIndicator(static_cast<int>(RowColumn::Date), Qt::DescendingOrder);
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setResizeContentsPrecision(kRowsMeasuredForWidths);
   header->setStretchLastSection(true);
   count_->setObjectName(QStringLiteral("CountLabel"));
 
