@@ -1,18 +1,33 @@
 // The archive on a SQLite file of 100,000 records: the archive window's
-// first query and its text filters (goal: under 100 ms each), and writing one
-// record of a full free-acceleration test (goal: under 20 ms).
+// first query and its text filters (goal: under 100 ms each), the window
+// itself opened and filtered until its table shows the answer (same goal),
+// and writing one record of a full free-acceleration test (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
+#include "about/DesktopShell.h"
+#include "about/DocumentOpener.h"
+#include "about/MessageBoxes.h"
+#include "archive/Archive.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/RecordDelivery.h"
 #include "archive/RecordQuery.h"
 #include "archive/Schema.h"
+#include "printing/PrintDialogs.h"
+#include "printing/Printing.h"
+#include "windows/ArchiveRowsModel.h"
+#include "windows/ArchiveWindow.h"
+#include "windows/FileDialogs.h"
+#include "windows/ReportFiles.h"
 
 namespace {
 
@@ -73,6 +88,7 @@ class FilledArchive {
   }
 
   ArchiveConnection& Connection() { return *connection_; }
+  QString Folder() const { return folder_.path() + QLatin1Char('/'); }
   // Google Benchmark runs a benchmark more than once; each write needs a new id.
   int NextWrite() { return writes_++; }
 
@@ -83,13 +99,13 @@ class FilledArchive {
   int writes_ = 0;
 };
 
-FilledArchive& Archive() {
+FilledArchive& Filled() {
   static FilledArchive archive;
   return archive;
 }
 
 void Query(benchmark::State& state, const RowFilter& filter) {
-  FilledArchive& archive = Archive();
+  FilledArchive& archive = Filled();
   std::size_t rows = 0;
   for (auto _ : state) {
     const std::optional<ArchiveRows> result = QueryRows(archive.Connection().Database(), filter);
@@ -136,7 +152,7 @@ void BM_SortedByOwner(benchmark::State& state) {
 
 // Six measurements of 100 points, committed with synchronous=FULL.
 void BM_WriteRecord(benchmark::State& state) {
-  FilledArchive& archive = Archive();
+  FilledArchive& archive = Filled();
   for (auto _ : state) {
     // The record comes made from the window side; only its write is timed.
     state.PauseTiming();
@@ -149,6 +165,73 @@ void BM_WriteRecord(benchmark::State& state) {
   }
 }
 
+// The window as the main window makes it, over the filled archive; its
+// dialogs are never asked here.
+class WindowOnArchive {
+ public:
+  explicit WindowOnArchive(const QString& folder)
+      : archive_(folder, ArchiveSettings{}),
+        documents_(folder, shell_, messages_),
+        files_(documents_, fileDialogs_, messages_, 0, 0),
+        printing_(printDialogs_),
+        settings_(DefaultSettings) {}
+
+  ArchiveWindowServices Services() {
+    return {archive_, files_, printing_, fileDialogs_, messages_, settings_, QString()};
+  }
+
+ private:
+  Archive archive_;
+  QtDesktopShell shell_;
+  QtMessageBoxes messages_;
+  QtFileDialogs fileDialogs_;
+  QtPrintDialogs printDialogs_;
+  DocumentOpener documents_;
+  TReportFiles files_;
+  TPrinting printing_;
+  TSettingsRec settings_;
+};
+
+WindowOnArchive& Window() {
+  static WindowOnArchive window(Filled().Folder());
+  return window;
+}
+
+// Runs `change`, then the event loop until the window shows the archive's answer.
+void UntilRowsShown(ArchiveWindow& window, const std::function<void()>& change) {
+  QEventLoop loop;
+  QObject::connect(&window, &ArchiveWindow::RowsShown, &loop, &QEventLoop::quit);
+  change();
+  loop.exec();
+}
+
+// From "Архив испытаний" chosen to the newest rows in its table.
+void BM_ArchiveWindowOpens(benchmark::State& state) {
+  WindowOnArchive& on = Window();
+  int rows = 0;
+  for (auto _ : state) {
+    ArchiveWindow window(on.Services());
+    UntilRowsShown(window, [&] { window.show(); });
+    rows = window.Rows().rowCount();
+  }
+  state.counters["rows"] = rows;
+}
+
+// A vehicle number typed into the open window, to its rows in the table.
+void BM_ArchiveWindowTextFilter(benchmark::State& state) {
+  ArchiveWindow window(Window().Services());
+  UntilRowsShown(window, [&] { window.show(); });
+  auto* filter = window.findChild<QLineEdit*>(QStringLiteral("FilterEdit"));
+  const QString texts[] = {QStringLiteral("к123"), QStringLiteral("иванов")};
+  int next = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    UntilRowsShown(window, [&] { filter->setText(texts[next++ % 2]); });
+    rows = window.Rows().rowCount();
+  }
+  state.counters["rows"] = rows;
+}
+
 BENCHMARK(BM_WindowOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFilterCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFilterRare)->Unit(benchmark::kMillisecond);
@@ -156,12 +239,25 @@ BENCHMARK(BM_TextFilterNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateRangeAndText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedByOwner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWindowOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWindowTextFilter)->Unit(benchmark::kMillisecond);
+
+// The offscreen screen says at every showing that it cannot pass on size
+// hints; the figures are easier to read without it.
+void WithoutSizeHintNotes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
 
 }  // namespace
 
-// Qt SQL loads its drivers through the application object.
+// Qt SQL loads its drivers through the application object; the window needs
+// a screen, the offscreen one unless another is asked for.
 int main(int argc, char* argv[]) {
-  QCoreApplication application(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(WithoutSizeHintNotes);
+  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -31,11 +31,11 @@ std::optional<ResultFoot> Foot(int32_t result, Verdict verdict, const QString& s
 }  // namespace
 
 std::optional<ResultFoot> MaxSpeedResultFoot(int32_t result, int32_t verdict) {
-  return Foot(result, DecodeVerdict(TestKind::MaxSpeed, verdict), QStringLiteral(" м-1  "));
+  return Foot(result, DecodeVerdict(TestCycle::MaxSpeed, verdict), QStringLiteral(" м-1  "));
 }
 
 std::optional<ResultFoot> FreeAccelResultFoot(int32_t result, int32_t verdict) {
-  return Foot(result, DecodeVerdict(TestKind::FreeAccel, verdict), QStringLiteral(" м-1 ,"));
+  return Foot(result, DecodeVerdict(TestCycle::FreeAccel, verdict), QStringLiteral(" м-1 ,"));
 }
 
 }  // namespace kestrova

@@ -112,6 +112,7 @@ QLineSeries* TraceChart::Series(int index) const { return series_[index]; }
 void TraceChart::ResetChart(bool kMode) {
   for (QLineSeries* series : series_) series->clear();
   traceX_ = 0;
+  drawn_.clear();
   SetFootColors(colors::kMoneyGreen, colors::kNavy);
   SetFootText(QuantityFootLine(kMode));
 }
@@ -123,9 +124,12 @@ void TraceChart::ShowResultFoot(const std::optional<ResultFoot>& foot) {
   SetFootText(foot->text);
 }
 
-void TraceChart::AppendTracePoint(QLineSeries* series, int opacityTenths, bool kMode) {
+void TraceChart::AppendTracePoint(int measurement, int opacityTenths, bool kMode) {
   try {
-    if (series != nullptr) series->append(traceX_, TraceValue(opacityTenths, kMode));
+    if (measurement >= 1 && measurement <= kTraceCount) {
+      series_[measurement - 1]->append(traceX_, TraceValue(opacityTenths, kMode));
+      drawn_.push_back({measurement, traceX_, opacityTenths});
+    }
     ++traceX_;
   } catch (const std::exception&) {
     // The point is lost; the counter stays so the next point takes its place.
@@ -135,7 +139,7 @@ void TraceChart::AppendTracePoint(QLineSeries* series, int opacityTenths, bool k
 
 void TraceChart::AddMaxSpeedTracePoint(bool traceArmed, int opacityTenths, bool kMode) {
   if (!traceArmed) return;
-  AppendTracePoint(series_[0], opacityTenths, kMode);
+  AppendTracePoint(1, opacityTenths, kMode);
 }
 
 void TraceChart::AddFreeAccelTracePoint(bool traceArmed, int instrumentProgress, int opacityTenths,
@@ -143,12 +147,20 @@ void TraceChart::AddFreeAccelTracePoint(bool traceArmed, int instrumentProgress,
   if (!traceArmed) return;
   // Only the exact progress of a measurement picks its trace; in between the
   // counter still advances so the traces stay aligned in time.
-  QLineSeries* series = nullptr;
-  if (instrumentProgress % kProgressPerMeasurement == 0) {
-    const int measurement = instrumentProgress / kProgressPerMeasurement;
-    if (measurement >= 1 && measurement <= kTraceCount) series = series_[measurement - 1];
+  const int measurement = instrumentProgress % kProgressPerMeasurement == 0
+                              ? instrumentProgress / kProgressPerMeasurement
+                              : 0;
+  AppendTracePoint(measurement, opacityTenths, kMode);
+}
+
+void TraceChart::ShowPoints(const std::vector<DrawnPoint>& points, bool kMode) {
+  for (QLineSeries* series : series_) series->clear();
+  drawn_.clear();
+  for (const DrawnPoint& point : points) {
+    if (point.measurement < 1 || point.measurement > kTraceCount) continue;
+    series_[point.measurement - 1]->append(point.x, TraceValue(point.opacityTenths, kMode));
+    drawn_.push_back(point);
   }
-  AppendTracePoint(series, opacityTenths, kMode);
 }
 
 void TraceChart::BeginMeasurementTrace(int previousProgress, bool kMode) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "display/ResultFoot.h"
 #include "display/TitledChart.h"
@@ -14,6 +15,18 @@ class QLineSeries;
 class QValueAxis;
 
 namespace kestrova {
+
+// A point as drawn, with the raw opacity it came from, so that a finished
+// test can be kept and drawn again later in either quantity.
+struct DrawnPoint {
+  int measurement = 1;  // 1 to 6: the trace it is on
+  int x = 0;
+  int opacityTenths = 0;
+};
+
+inline bool operator==(const DrawnPoint& a, const DrawnPoint& b) {
+  return a.measurement == b.measurement && a.x == b.x && a.opacityTenths == b.opacityTenths;
+}
 
 class TraceChart : public TitledChart {
   Q_OBJECT
@@ -44,6 +57,11 @@ class TraceChart : public TitledChart {
   // A test's result line; without one the foot is emptied and keeps its colours.
   void ShowResultFoot(const std::optional<ResultFoot>& foot);
 
+  // The points drawn since the last reset, in the order drawn.
+  const std::vector<DrawnPoint>& DrawnPoints() const { return drawn_; }
+  // Clears the traces and draws these points: a kept test shown again.
+  void ShowPoints(const std::vector<DrawnPoint>& points, bool kMode);
+
   // Display settings.
   void SetValueMaximum(double maximum);
   void SetLineWidth(int pixels);
@@ -55,7 +73,8 @@ class TraceChart : public TitledChart {
   void SetLegendPointSize(int points);
 
  private:
-  void AppendTracePoint(QLineSeries* series, int opacityTenths, bool kMode);
+  // Measurement 0 draws nothing but still advances the tick counter.
+  void AppendTracePoint(int measurement, int opacityTenths, bool kMode);
 
   QLineSeries* series_[kTraceCount];
   QValueAxis* axisX_;
@@ -63,6 +82,7 @@ class TraceChart : public TitledChart {
   QValueAxis* axisLeft_;
   QValueAxis* axisRight_;
   int traceX_ = 0;
+  std::vector<DrawnPoint> drawn_;
 };
 
 // The trace value of one point: N in N mode, else K held at 9.9 when it is

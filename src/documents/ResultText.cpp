@@ -43,11 +43,11 @@ QString RejectionText(Verdict verdict) {
 }
 
 QString FreeAccelResultText(int32_t freeAccelResult, int32_t freeAccelVerdict) {
-  return ResultText(freeAccelResult, DecodeVerdict(TestKind::FreeAccel, freeAccelVerdict));
+  return ResultText(freeAccelResult, DecodeVerdict(TestCycle::FreeAccel, freeAccelVerdict));
 }
 
 QString MaxSpeedResultText(int32_t maxSpeedResult, int32_t maxSpeedVerdict) {
-  return ResultText(maxSpeedResult, DecodeVerdict(TestKind::MaxSpeed, maxSpeedVerdict));
+  return ResultText(maxSpeedResult, DecodeVerdict(TestCycle::MaxSpeed, maxSpeedVerdict));
 }
 
 }  // namespace kestrova

@@ -6,15 +6,17 @@
 
 namespace kestrova {
 
-enum class TestKind { FreeAccel, MaxSpeed };
+// The two tests whose verdict numbers differ. Not TestKind: the archive's
+// record names its kinds so, and a window uses both.
+enum class TestCycle { FreeAccel, MaxSpeed };
 
 enum class Verdict { Valid, DecreasingSequence, ZoneExceeded, Unknown };
 
 // Both tests send 0 for a valid series; the numbers of the rejections differ,
 // and only the free-acceleration series can decrease.
-constexpr Verdict DecodeVerdict(TestKind test, int32_t code) {
+constexpr Verdict DecodeVerdict(TestCycle test, int32_t code) {
   if (code == 0) return Verdict::Valid;
-  if (test == TestKind::FreeAccel) {
+  if (test == TestCycle::FreeAccel) {
     if (code == 1) return Verdict::DecreasingSequence;
     if (code == 2) return Verdict::ZoneExceeded;
   } else if (code == 1) {

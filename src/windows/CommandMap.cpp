@@ -51,6 +51,8 @@ MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& c,
   AddItem(file, "EditTemplateItem", QStringLiteral("Редактировать шаблон"), commands.editTemplate);
   AddItem(file, "EditNormsItem", QStringLiteral("Редактировать нормы"), commands.editNorms);
   file->addSeparator();
+  AddItem(file, "ArchiveItem", QStringLiteral("Архив испытаний"), commands.archive);
+  file->addSeparator();
   actions.exitItem = AddTwin(file, "ExitItem", QStringLiteral("Выход"), c.BitBtn3);
 
   QMenu* view = menuBar->addMenu(QStringLiteral("Вид"));

@@ -36,6 +36,8 @@ struct MenuCommands {
   std::function<void()> about;
   std::function<void()> product;
   std::function<void()> licence;
+  // "Архив испытаний".
+  std::function<void()> archive;
 };
 
 MenuActions BuildMenuBar(QMenuBar* menuBar, const MainWindowControls& controls,

@@ -2,6 +2,7 @@
 // box as its only window button, and a place in the middle of the screen.
 #include "windows/DialogFrame.h"
 
+#include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,14 @@ QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& c
   button->setObjectName(QLatin1String(objectName));
   button->setGeometry(at);
   if (enter == EnterClicks::Never) button->setAutoDefault(false);
+  return button;
+}
+
+QPushButton* AddRowButton(QBoxLayout* row, const char* objectName, const QString& caption) {
+  auto* button = new QPushButton(caption);
+  button->setObjectName(QLatin1String(objectName));
+  button->setAutoDefault(false);
+  row->addWidget(button);
   return button;
 }
 

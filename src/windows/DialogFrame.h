@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QBoxLayout;
 class QDialog;
 class QPushButton;
 class QString;
@@ -26,5 +27,9 @@ enum class EnterClicks { WhenFocused, Never };
 // A push button with its object name at its designed place.
 QPushButton* AddButton(QWidget* parent, const char* objectName, const QString& caption,
                        const QRect& at, EnterClicks enter = EnterClicks::Never);
+
+// A push button added to a row of commands in a resizable window; Enter does
+// not click it unless it is made the default.
+QPushButton* AddRowButton(QBoxLayout* row, const char* objectName, const QString& caption);
 
 }  // namespace kestrova

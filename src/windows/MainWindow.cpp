@@ -29,6 +29,7 @@
 #include "logging/CaughtException.h"
 #include "timers/DialogueTimers.h"
 #include "windows/ApplyLayout.h"
+#include "windows/ArchiveWindow.h"
 #include "windows/Kateg.h"
 #include "windows/Layout.h"
 #include "windows/Nabor1.h"
@@ -85,7 +86,8 @@ TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
       }),
       PagesDlg([this] {
         return std::make_unique<TPagesDlg>(
-            settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); }, this);
+            settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); },
+            programFolder_, this);
       }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
@@ -122,6 +124,8 @@ void TForm1::FormCreate(WireLog* wireLog) {
   }
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
+  archive_ = std::make_unique<Archive>(programFolder_, LoadArchiveSettings(programFolder_));
+  connect(archive_.get(), &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
   RestorePlacement();
   files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
                  settings_.ChartOpenFilter);
@@ -153,6 +157,7 @@ void TForm1::ConnectCommands() {
   commands.about = [this] { ShowAboutBox(); };
   commands.product = [this] { OpenProductDocument(); };
   commands.licence = [this] { OpenLicence(); };
+  commands.archive = [this] { OpenArchive(); };
   menu_ = BuildMenuBar(menuBar(), c_, commands);
 }
 

@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "about/DocumentOpener.h"
+#include "archive/Archive.h"
 #include "dialogue/DialogueClock.h"
 #include "dialogue/DialogueEvents.h"
 #include "dialogue/DialogueState.h"
 #include "documents/ReportHeader.h"
 #include "documents/Settings.h"
 #include "printing/Printing.h"
+#include "windows/ArchiveRecording.h"
 #include "windows/CommandMap.h"
 #include "windows/MainWindowControls.h"
 #include "windows/MainWindowHost.h"
@@ -23,6 +25,7 @@
 
 namespace kestrova {
 
+class ArchiveWindow;
 class DialogueTimers;
 class InstrumentPort;
 class TAboutBox;
@@ -55,6 +58,13 @@ class TForm1 : public QMainWindow {
   TSettingsRec& Settings() { return settings_; }
   TReportHeader& Header() { return header_; }
   const QString& ProgramFolder() const { return programFolder_; }
+  Archive& TestArchive() { return *archive_; }
+  // Made the first time "Архив испытаний" is opened.
+  ArchiveWindow* ArchiveWindowIfOpened() const { return archiveWindow_.get(); }
+
+ signals:
+  // A finished test or zero setting has been handed to the archive.
+  void RecordHandedOver(const kestrova::TestRecord& record);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,6 +103,13 @@ class TForm1 : public QMainWindow {
   void ShowAboutBox();
   void OpenProductDocument();
   void OpenLicence();
+  void OpenArchive();
+
+  // Called inside the tick that showed the outcome: the record is made and
+  // handed over once that tick has returned, so the tick never waits for it.
+  void ArchiveOutcome(const ShownOutcome& outcome);
+  void HandOverRecord(const ShownOutcome& outcome, const RecordContext& context);
+  void ShowArchiveAvailability(bool available);
 
   void ResetChart();
   void RefreshChartTitle();
@@ -129,6 +146,9 @@ class TForm1 : public QMainWindow {
   // stored filter indexes.
   std::optional<TReportFiles> files_;
   TPrinting printing_;
+  // Started with the window; its files live in the program folder.
+  std::unique_ptr<Archive> archive_;
+  IdentifiedInstrument instrument_;
   // Declared in this order so that the timers go first and the port last.
   std::unique_ptr<InstrumentPort> port_;
   MainWindowHost host_{*this};
@@ -143,6 +163,7 @@ class TForm1 : public QMainWindow {
   OnFirstUse<TForm2> Form2;
   OnFirstUse<TForm3> Form3;
   OnFirstUse<TPagesDlg> PagesDlg;
+  std::unique_ptr<ArchiveWindow> archiveWindow_;
   bool shown_ = false;
   // The stored outer size was applied to the window as its inner size; the
   // frame comes off once the window manager has framed it.

@@ -171,11 +171,7 @@ void BuildReportView(MainWindowControls& c, QWidget* client) {
   c.Memo1->setObjectName(QStringLiteral("Memo1"));
   c.Memo1->setReadOnly(true);
   c.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont font(QStringLiteral("Lucida Console"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setBold(true);
-  c.Memo1->setFont(font);
+  c.Memo1->setFont(ReportViewFont());
 }
 
 void BuildSideBar(MainWindowControls& c, QWidget* client) {
@@ -205,6 +201,14 @@ void BuildSideBar(MainWindowControls& c, QWidget* client) {
 }
 
 }  // namespace
+
+QFont ReportViewFont() {
+  QFont font(QStringLiteral("Lucida Console"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setBold(true);
+  return font;
+}
 
 MainWindowControls BuildMainWindowControls(QWidget* client) {
   QFont windowFont(QStringLiteral("Arial"));

@@ -2,6 +2,7 @@
 // gauge, the message boxes, the live figures, trace points and results.
 #include "windows/MainWindowHost.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <exception>
@@ -38,17 +39,22 @@ void MainWindowHost::PortNotOpened(int32_t portNumber) {
 
 void MainWindowHost::InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) {
   window_.c_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
+  window_.instrument_ = {{b3, b4, b5}, PortName(portNumber)};
 }
 
 void MainWindowHost::InstrumentNotFound() { window_.ShowMessage(NotFoundMessage()); }
 
 void MainWindowHost::LinkLost() {
+  zeroSetting_.Forget();
   window_.c_.Label2->setText(LinkLostText());
   SetLineColor(window_.c_.Label2, colors::kRed);
 }
 
 // The line keeps its text; only the alarm colour goes.
-void MainWindowHost::LinkLossCleared() { SetLineColor(window_.c_.Label2, colors::kBlack); }
+void MainWindowHost::LinkLossCleared() {
+  zeroSetting_.Forget();
+  SetLineColor(window_.c_.Label2, colors::kBlack);
+}
 
 void MainWindowHost::ConnectProgress(int32_t percent) { ShowProgress(window_.c_.Gauge1, percent); }
 
@@ -59,6 +65,9 @@ void MainWindowHost::ReadingsUpdated() {
   const DialogueState& readings = window_.engine_->dialogue;
   try {
     ShowInstrumentStatus(c.Label2, readings);
+    if (zeroSetting_.Ended(readings)) {
+      window_.ArchiveOutcome({TestKind::ZeroSetting, QDateTime::currentDateTime(), std::nullopt});
+    }
     AdoptInstrumentTest();
     // Hidden figures are not refreshed; the status line and gauge always are.
     if (c.ListBox1->currentRow() == kTableView) {
@@ -102,11 +111,19 @@ void MainWindowHost::MeasurementTraceBegins(int32_t previousProgress) {
 void MainWindowHost::MaxSpeedResultArrived() {
   const DialogueState& d = window_.engine_->dialogue;
   ShowTestResult(MaxSpeedResultFoot(d.MaxSpeedResult, d.MaxSpeedVerdict));
+  ArchiveResult(TestKind::MaxSpeed, d.MaxSpeedResult, d.MaxSpeedVerdict);
 }
 
 void MainWindowHost::FreeAccelResultArrived() {
   const DialogueState& d = window_.engine_->dialogue;
   ShowTestResult(FreeAccelResultFoot(d.FreeAccelResult, d.FreeAccelVerdict));
+  ArchiveResult(TestKind::FreeAcceleration, d.FreeAccelResult, d.FreeAccelVerdict);
+}
+
+// Whatever the verdict: a rejected series is kept as well as a valid one.
+void MainWindowHost::ArchiveResult(TestKind kind, int32_t result, int32_t verdict) {
+  window_.ArchiveOutcome(
+      {kind, QDateTime::currentDateTime(), ShownTestResult(kind, result, verdict)});
 }
 
 void MainWindowHost::ShowTestResult(const std::optional<ResultFoot>& foot) {

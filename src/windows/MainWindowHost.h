@@ -6,6 +6,7 @@
 
 #include "dialogue/DialogueEvents.h"
 #include "display/ResultFoot.h"
+#include "windows/ArchiveRecording.h"
 
 namespace kestrova {
 
@@ -30,8 +31,8 @@ class MainWindowHost : public DialogueEvents {
   void ConnectProgress(int32_t percent) override;
   void ReceiveOverflow() override;
 
-  // UpdateLiveDisplay: the status line, the figures, the gauge, and the
-  // pick-up of a test started at the instrument.
+  // UpdateLiveDisplay: the status line, the figures, the gauge, the pick-up
+  // of a test started at the instrument, and the end of a zero setting.
   void ReadingsUpdated() override;
   // The trace chart's AddMaxSpeedTracePoint, AddFreeAccelTracePoint and
   // BeginMeasurementTrace.
@@ -39,15 +40,17 @@ class MainWindowHost : public DialogueEvents {
   void FreeAccelTracePoint() override;
   void MeasurementTraceBegins(int32_t previousProgress) override;
   // ShowMaxSpeedResult and ShowFreeAccelResult: the result line on the
-  // Graph view, and the report rebuilt.
+  // Graph view, and the report rebuilt; the test goes to the archive.
   void MaxSpeedResultArrived() override;
   void FreeAccelResultArrived() override;
 
  private:
   void AdoptInstrumentTest();
   void ShowTestResult(const std::optional<ResultFoot>& foot);
+  void ArchiveResult(TestKind kind, int32_t result, int32_t verdict);
 
   TForm1& window_;
+  ZeroSettingWatch zeroSetting_;
 };
 
 }  // namespace kestrova

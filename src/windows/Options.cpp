@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "about/MessageBoxes.h"
+#include "documents/SettingsFile.h"
+#include "windows/ArchivePage.h"
 #include "windows/BoxColors.h"
 #include "windows/ColorPicker.h"
 #include "windows/DialogFrame.h"
@@ -68,12 +70,14 @@ void AddLabel(QWidget* page, const char* objectName, const QString& text, QPoint
 }  // namespace
 
 TPagesDlg::TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& messages,
-                     PlaceAtDefaults placeAtDefaults, QWidget* parent)
+                     PlaceAtDefaults placeAtDefaults, const QString& programFolder, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       picker_(picker),
       messages_(messages),
-      placeAtDefaults_(std::move(placeAtDefaults)) {
+      placeAtDefaults_(std::move(placeAtDefaults)),
+      programFolder_(programFolder),
+      archivePage_(new ArchivePage()) {
   setObjectName(QStringLiteral("PagesDlg"));
   setWindowTitle(QStringLiteral("Опции"));
   MakeFixedDialog(*this, kClientSize);
@@ -84,6 +88,7 @@ TPagesDlg::TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& 
   PageControl1->addTab(BuildGeneralPage(), QStringLiteral("Общие"));
   PageControl1->addTab(BuildChartPage(), QStringLiteral("График"));
   PageControl1->addTab(BuildOtherPage(), QStringLiteral("Прочее"));
+  PageControl1->addTab(archivePage_, QStringLiteral("Архив"));
   BuildButtonBar();
 }
 
@@ -212,6 +217,7 @@ void TPagesDlg::FormShow() {
     SetBoxColors(row.sample, ToQColor(settings_.*row.textField),
                  ToQColor(settings_.*row.backField));
   }
+  archivePage_->Show(LoadArchiveSettings(programFolder_));
 }
 
 QColor TPagesDlg::PickColor(const QColor& colour) {
@@ -233,7 +239,18 @@ void TPagesDlg::OKBtnClick() {
     settings_.*row.textField = ToColorRef(TextColour(row.sample));
     settings_.*row.backField = ToColorRef(BackColour(row.sample));
   }
+  StoreArchiveSettings();
   accept();
+}
+
+// The archive's file is written at once, and only when something changed; the
+// running archive keeps its place until the next start.
+void TPagesDlg::StoreArchiveSettings() {
+  const ArchiveSettings chosen = archivePage_->Settings();
+  if (SameArchiveSettings(chosen, LoadArchiveSettings(programFolder_))) return;
+  if (SaveArchiveSettings(programFolder_, chosen) != WriteOutcome::Written) {
+    messages_.Ask(this, QMessageBox::Information, kWriteProtectedMessage, QMessageBox::Ok);
+  }
 }
 
 void TPagesDlg::CancelBtnClick() { reject(); }

@@ -1,5 +1,6 @@
 // TPagesDlg "Опции": the options dialog, three pages of display and start-up
-// settings worked on as copies until "OK", with the defaults button.
+// settings worked on as copies until "OK", with the defaults button, and the
+// page "Архив", which keeps its own file.
 #pragma once
 
 #include <QColor>
@@ -18,6 +19,7 @@ class QTabWidget;
 
 namespace kestrova {
 
+class ArchivePage;
 class ColorPicker;
 class MessageBoxes;
 
@@ -35,9 +37,11 @@ class TPagesDlg : public QDialog {
   // normal state alone.
   using PlaceAtDefaults = std::function<void()>;
 
-  // settings, picker and messages must outlive the dialog.
+  // settings, picker and messages must outlive the dialog. The archive's
+  // settings file is read and written in the program folder.
   TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& messages,
-            PlaceAtDefaults placeAtDefaults, QWidget* parent = nullptr);
+            PlaceAtDefaults placeAtDefaults, const QString& programFolder,
+            QWidget* parent = nullptr);
 
   // The colour chosen, or `colour` itself when the operator cancels.
   QColor PickColor(const QColor& colour);
@@ -62,11 +66,13 @@ class TPagesDlg : public QDialog {
   QWidget* BuildOtherPage();
   void BuildButtonBar();
   void FormShow();
+  void StoreArchiveSettings();
 
   TSettingsRec& settings_;
   ColorPicker& picker_;
   MessageBoxes& messages_;
   PlaceAtDefaults placeAtDefaults_;
+  const QString programFolder_;
 
   QTabWidget* PageControl1;
   QCheckBox* CheckBox5;  // ConnectAtStart
@@ -79,6 +85,7 @@ class TPagesDlg : public QDialog {
   QLineEdit* Edit7;     // sample of ChartBackColor
   QSpinBox* SpinEdit7;
   std::vector<ColourRow> colourRows_;
+  ArchivePage* archivePage_;
 };
 
 }  // namespace kestrova

@@ -7,7 +7,9 @@
 #include "about/DocumentOpener.h"
 #include "about/MessageBoxes.h"
 #include "documents/ProposedFileName.h"
+#include "documents/SettingsFile.h"
 #include "documents/TextFile.h"
+#include "documents/WriteAside.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
 #include "printing/ChartPicture.h"
@@ -19,6 +21,7 @@ namespace {
 const QString kReportFolder = QStringLiteral("Text");
 const QString kChartFolder = QStringLiteral("Graph");
 const QString kReportExtension = QStringLiteral("txt");
+const QString kCsvExtension = QStringLiteral("csv");
 
 FileDialogRequest Dialog(bool save, const char16_t* title, std::vector<FileFilter> filters,
                          QStringList defaultExtensions) {
@@ -32,6 +35,11 @@ FileDialogRequest Dialog(bool save, const char16_t* title, std::vector<FileFilte
 
 // The folder a paired dialog opens in after a file was chosen in this one.
 QString FolderOf(const QString& chosen) { return QFileInfo(chosen).absolutePath(); }
+
+// A name typed without any extension gets this one.
+QString WithExtension(const QString& chosen, const QString& extension) {
+  return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + extension : chosen;
+}
 
 QString ReplaceQuestion(const QString& fileName) {
   return QFileInfo(fileName).fileName() + QStringLiteral(" уже существует.\nЗаменить его?");
@@ -65,10 +73,13 @@ FileDialogRequest SaveChartDialog() {
                 {QStringLiteral("bmp"), QStringLiteral("emf")});
 }
 
-QString ReportFileName(const QString& chosen) {
-  return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1Char('.') + kReportExtension
-                                              : chosen;
+FileDialogRequest SaveCsvDialog() {
+  return Dialog(true, u"Выгрузка записей АРХИВА",
+                {{QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral("*.csv")}},
+                {kCsvExtension});
 }
+
+QString ReportFileName(const QString& chosen) { return WithExtension(chosen, kReportExtension); }
 
 TReportFiles::TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs,
                            MessageBoxes& messages, int chartSaveFilter, int chartOpenFilter)
@@ -79,6 +90,7 @@ TReportFiles::TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs
   saveReport_ = {reports, 0};
   openChart_ = {charts, chartOpenFilter};
   saveChart_ = {charts, chartSaveFilter};
+  saveCsv_ = {reports, 0};
 }
 
 std::optional<QString> TReportFiles::AskSaveName(FileDialogRequest request, DialogState& state,
@@ -114,6 +126,25 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
   } catch (...) {
     LogCaughtException(lcUi(), "saving the report");
   }
+}
+
+bool TReportFiles::SaveCsv(const QByteArray& csv, const QDate& today, QWidget* parent) {
+  try {
+    FileDialogRequest request = SaveCsvDialog();
+    request.suggestedName = QStringLiteral("Архив_") + today.toString(QStringLiteral("ddMMyyyy")) +
+                            QLatin1Char('.') + kCsvExtension;
+    const std::optional<QString> name = AskSaveName(
+        request, saveCsv_,
+        [](const QString& chosen, int) { return WithExtension(chosen, kCsvExtension); }, parent);
+    if (!name) return true;
+    saveCsv_.startFolder = FolderOf(*name);
+    if (WriteFileAside(*name, csv) == WriteOutcome::Written) return true;
+    qCWarning(lcUi) << "archive rows not written to" << *name;
+  } catch (...) {
+    LogCaughtException(lcUi(), "saving archive rows");
+  }
+  messages_.Ask(parent, QMessageBox::Warning, kWriteProtectedMessage, QMessageBox::Ok);
+  return false;
 }
 
 void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const QDateTime& now,

@@ -2,6 +2,8 @@
 // chart as a bitmap or metafile, and open either through the desktop.
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@ FileDialogRequest OpenReportDialog();
 FileDialogRequest SaveReportDialog();
 FileDialogRequest OpenChartDialog();
 FileDialogRequest SaveChartDialog();
+FileDialogRequest SaveCsvDialog();
 
 // A report name typed without any extension gets ".txt".
 QString ReportFileName(const QString& chosen);
@@ -44,6 +47,10 @@ class TReportFiles {
   void SaveChart(QWidget& chart, const TReportHeader& header, const QDateTime& now,
                  QWidget* parent);
   void OpenChart(QWidget* parent);
+  // Archive rows as a CSV file, suggested as "Архив_<date>.csv" in "Text".
+  // False when the file was chosen but not written (the operator is told);
+  // a cancelled dialog is no failure.
+  bool SaveCsv(const QByteArray& csv, const QDate& today, QWidget* parent);
 
   // For ChartSaveFilter and ChartOpenFilter at exit: the index given at
   // start-up until the dialog is used, then the one it was left with.
@@ -72,6 +79,7 @@ class TReportFiles {
   DialogState saveReport_;
   DialogState openChart_;
   DialogState saveChart_;
+  DialogState saveCsv_;
 };
 
 }  // namespace kestrova

@@ -23,6 +23,10 @@ QColor ToQColor(TColorRef color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+double ChartScaleMaximum(int32_t chartQuantity) {
+  return IsKMode(chartQuantity) ? kKScaleMaximum : kNScaleMaximum;
+}
+
 void ShowView(const MainWindowControls& c, int item) {
   if (item < kTableView || item > kReportView) return;
   c.Panel4->setVisible(item == kTableView);
@@ -32,7 +36,7 @@ void ShowView(const MainWindowControls& c, int item) {
 
 void ApplyChartQuantity(const MainWindowControls& c, int32_t chartQuantity) {
   const bool kMode = IsKMode(chartQuantity);
-  const double maximum = kMode ? kKScaleMaximum : kNScaleMaximum;
+  const double maximum = ChartScaleMaximum(chartQuantity);
   c.Chart3->SetValueMaximum(maximum);
   c.Chart4->SetValueMaximum(maximum);
   c.Chart4->SetTitleLines({kMode ? QStringLiteral("K,м-1") : QStringLiteral("N,%")});

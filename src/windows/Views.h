@@ -24,6 +24,9 @@ void ApplyDisplaySettings(const MainWindowControls& controls, const TSettingsRec
 // K mode is ChartQuantity 0; every other value shows N.
 constexpr bool IsKMode(int32_t chartQuantity) { return chartQuantity == 0; }
 
+// The top of both charts' value scale: 10 m-1 for K, 100 % for N.
+double ChartScaleMaximum(int32_t chartQuantity);
+
 QColor ToQColor(TColorRef color);
 
 }  // namespace kestrova

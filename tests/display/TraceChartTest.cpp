@@ -157,5 +157,34 @@ TEST(TraceChartTest, NoResultLineEmptiesTheFootInItsColours) {
   EXPECT_EQ(chart.FootTextColor(), colors::kNavy);
 }
 
+// What is kept of a test is exactly what was drawn: raw opacity, the trace and
+// the x it was drawn at; a point between measurements is not kept, a reset
+// forgets everything.
+TEST(TraceChartTest, DrawnPointsAreWhatTheTracesShow) {
+  TraceChart chart;
+  chart.AddFreeAccelTracePoint(true, 0x10, 250, true);
+  chart.AddFreeAccelTracePoint(true, 0x15, 260, true);
+  chart.BeginMeasurementTrace(0x10, true);
+  chart.AddFreeAccelTracePoint(true, 0x20, 270, true);
+  chart.AddMaxSpeedTracePoint(false, 280, true);
+  const std::vector<DrawnPoint> expected = {{1, 0, 250}, {2, 0, 270}};
+  EXPECT_EQ(chart.DrawnPoints(), expected);
+  chart.ResetChart(true);
+  EXPECT_TRUE(chart.DrawnPoints().empty());
+}
+
+TEST(TraceChartTest, KeptPointsAreDrawnAgainInTheQuantityAsked) {
+  TraceChart chart;
+  chart.AddMaxSpeedTracePoint(true, 999, true);
+  const std::vector<DrawnPoint> kept = {{1, 0, 300}, {1, 1, 320}, {6, 4, 500}, {7, 0, 1}};
+  chart.ShowPoints(kept, false);
+  ASSERT_EQ(chart.Series(0)->count(), 2);
+  EXPECT_EQ(chart.Series(0)->at(1), QPointF(1, 32.0));
+  ASSERT_EQ(chart.Series(5)->count(), 1);
+  EXPECT_EQ(chart.Series(5)->at(0), QPointF(4, 50.0));
+  // A measurement the chart has no trace for is passed over.
+  EXPECT_EQ(chart.DrawnPoints().size(), 3u);
+}
+
 }  // namespace
 }  // namespace kestrova

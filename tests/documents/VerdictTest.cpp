@@ -15,8 +15,8 @@ struct VerdictCase {
 class VerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(VerdictTest, EachTestDecodesItsOwnNumbers) {
-  EXPECT_EQ(DecodeVerdict(TestKind::FreeAccel, GetParam().code), GetParam().freeAccel);
-  EXPECT_EQ(DecodeVerdict(TestKind::MaxSpeed, GetParam().code), GetParam().maxSpeed);
+  EXPECT_EQ(DecodeVerdict(TestCycle::FreeAccel, GetParam().code), GetParam().freeAccel);
+  EXPECT_EQ(DecodeVerdict(TestCycle::MaxSpeed, GetParam().code), GetParam().maxSpeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, VerdictTest,

@@ -1,7 +1,8 @@
 // The whole road of a free-acceleration test with the real main window against
 // the instrument simulator on a pseudo-terminal: connect, identify, F6, six
-// traces with their captions, the result line, and the result in the report;
-// and a zero setting reported the way the instrument itself reports it.
+// traces with their captions, the result line, the result in the report, and
+// the test kept in the archive with every point drawn; and a zero setting
+// reported the way the instrument itself reports it.
 // With KESTROVA_SCREENSHOTS=<folder> it also saves each view at two sizes.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
 #include <functional>
 
+#include "archive/Archive.h"
 #include "dialogue/Engine.h"
 #include "display/TraceChart.h"
 #include "windows/MainWindowFixture.h"
@@ -95,7 +98,7 @@ void SaveViews(TForm1& window, const QString& folder) {
 
 class EndToEndTest : public test::MainWindowTest {};
 
-TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
+TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReportAndArchive) {
   SimulatedInstrument instrument(folder_.Path(),
                                  {QStringLiteral("--free-accel-result"), QStringLiteral("523"),
                                   QStringLiteral("--opacity-tenths"), QStringLiteral("250")});
@@ -124,6 +127,7 @@ TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
   // The smoke of each acceleration rises and falls again.
   instrument.Control("opacity-tenths live");
 
+  QSignalSpy delivered(&window.TestArchive(), &Archive::RecordDelivered);
   PressKey(Qt::Key_F6);
   EXPECT_TRUE(c.Panel11->isVisible());
   ASSERT_TRUE(
@@ -154,6 +158,30 @@ TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReport) {
   const QStringList report = c.Memo1->toPlainText().split(QLatin1Char('\n'));
   ASSERT_GE(report.size(), 19);
   EXPECT_EQ(report[18], QStringLiteral("      K = 1,721 м-1 ,   Ср.дымность N = 52,3 % "));
+
+  // The archive holds the test once, as the simulator ended it.
+  Archive& archive = window.TestArchive();
+  std::optional<ArchiveRows> rows;
+  QObject::connect(&archive, &Archive::RowsReady,
+                   [&](quint64, const std::optional<ArchiveRows>& answer) { rows = answer; });
+  ASSERT_TRUE(WaitFor([&] { return delivered.count() > 0; }, kResultLimit));
+  archive.RequestRows(RowFilter{});
+  ASSERT_TRUE(WaitFor([&] { return rows.has_value(); }, kResultLimit));
+  ASSERT_EQ(rows->rows.size(), 1);
+  const ArchiveRow& row = rows->rows[0];
+  EXPECT_EQ(row.kind, TestKind::FreeAcceleration);
+  ASSERT_TRUE(row.result.has_value());
+  EXPECT_EQ(row.result->opacityTenths, 523);
+  EXPECT_EQ(row.result->kThousandths, 1721);
+  std::optional<StoredRecord> stored;
+  QObject::connect(&archive, &Archive::RecordReady,
+                   [&](quint64, const std::optional<StoredRecord>& answer) { stored = answer; });
+  archive.RequestRecord(row.id);
+  ASSERT_TRUE(WaitFor([&] { return stored.has_value(); }, kResultLimit));
+  EXPECT_EQ(stored->record.port, QStringLiteral("COM1"));
+  size_t drawn = 0;
+  for (int i = 0; i < TraceChart::kTraceCount; ++i) drawn += c.Chart3->Series(i)->count();
+  EXPECT_EQ(stored->record.tracePoints.size(), drawn);
 
   if (const QString folder = qEnvironmentVariable("KESTROVA_SCREENSHOTS"); !folder.isEmpty()) {
     SaveViews(window, folder);

@@ -1,9 +1,12 @@
 // TPagesDlg, the options dialog: its pages and captions, a showing that
 // reloads the record, "OK" storing, "Отмена" and a cancelled colour forgetting,
-// the line width kept to 1 to 5, and the defaults question.
+// the line width kept to 1 to 5, the defaults question, and the archive's
+// page with its own settings file.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +17,10 @@
 #include <QTest>
 #include <deque>
 
+#include "archive/ArchiveSettings.h"
+#include "documents/SettingsFile.h"
 #include "support/Recorders.h"
+#include "support/TempFolder.h"
 #include "windows/ColorPicker.h"
 #include "windows/Options.h"
 
@@ -46,7 +52,8 @@ class OptionsFixture : public ::testing::Test {
   void SetUp() override {
     settings_ = DefaultSettings;
     dialog_ = new TPagesDlg(
-        settings_, picker_, messages_, [this] { ++placedAtDefaults_; }, &mainWindow_);
+        settings_, picker_, messages_, [this] { ++placedAtDefaults_; }, folder_.Path(),
+        &mainWindow_);
   }
 
   template <typename T>
@@ -63,6 +70,7 @@ class OptionsFixture : public ::testing::Test {
     return Child<QLineEdit>(sample)->palette().color(QPalette::Base);
   }
 
+  test::TempFolder folder_;
   TSettingsRec settings_;
   RecordingColorPicker picker_;
   RecordingMessageBoxes messages_;
@@ -76,10 +84,11 @@ TEST_F(OptionsFixture, HasThePagesAndCaptionsOfTheDesign) {
   EXPECT_EQ(dialog_->minimumSize(), QSize(520, 371));
   EXPECT_EQ(dialog_->maximumSize(), QSize(520, 371));
   auto* pages = Child<QTabWidget>("PageControl1");
-  ASSERT_EQ(pages->count(), 3);
+  ASSERT_EQ(pages->count(), 4);
   EXPECT_EQ(pages->tabText(0), QStringLiteral("Общие"));
   EXPECT_EQ(pages->tabText(1), QStringLiteral("График"));
   EXPECT_EQ(pages->tabText(2), QStringLiteral("Прочее"));
+  EXPECT_EQ(pages->tabText(3), QStringLiteral("Архив"));
 
   const std::pair<const char*, const char16_t*> checks[] = {
       {"CheckBox5", u"Связь со старта программы"},
@@ -279,6 +288,53 @@ TEST_F(OptionsFixture, DefaultsAnsweredYesRestoreTheRecordAndClose) {
   EXPECT_FALSE(dialog_->isVisible());
   EXPECT_EQ(0, std::memcmp(&settings_, &DefaultSettings, sizeof(TSettingsRec)));
   EXPECT_EQ(placedAtDefaults_, 1);
+}
+
+// The page shows the file, "OK" writes what it shows into that file only,
+// and only when it changed; the server's fields are for PostgreSQL alone.
+TEST_F(OptionsFixture, ArchivePageRoundTripsItsOwnFile) {
+  const QString file = folder_.File(kArchiveSettingsFileName);
+  dialog_->show();
+  EXPECT_TRUE(Child<QRadioButton>("ArchiveSqlite")->isChecked());
+  EXPECT_FALSE(Child<QLineEdit>("ArchiveHost")->isEnabled());
+  Click("OKBtn");
+  EXPECT_FALSE(QFile::exists(file)) << "nothing changed, nothing written";
+
+  dialog_->show();
+  Child<QRadioButton>("ArchivePostgres")->setChecked(true);
+  EXPECT_TRUE(Child<QLineEdit>("ArchiveHost")->isEnabled());
+  Child<QLineEdit>("ArchiveHost")->setText(QStringLiteral(" db.station "));
+  Child<QSpinBox>("ArchivePort")->setValue(5433);
+  Child<QLineEdit>("ArchiveDatabase")->setText(QStringLiteral("kestrova"));
+  Child<QLineEdit>("ArchiveUser")->setText(QStringLiteral("lane1"));
+  Click("OKBtn");
+  const ArchiveSettings stored = LoadArchiveSettings(folder_.Path());
+  EXPECT_EQ(stored.engine, ArchiveEngine::PostgreSQL);
+  EXPECT_EQ(stored.host, QStringLiteral("db.station"));
+  EXPECT_EQ(stored.port, 5433);
+  EXPECT_EQ(stored.database, QStringLiteral("kestrova"));
+  EXPECT_EQ(stored.user, QStringLiteral("lane1"));
+  EXPECT_FALSE(test::ReadBytes(file).toLower().contains("pass"));
+
+  // A cancelled change leaves the file, and the next showing reads it again.
+  dialog_->show();
+  EXPECT_TRUE(Child<QRadioButton>("ArchivePostgres")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>("ArchiveUser")->text(), QStringLiteral("lane1"));
+  Child<QRadioButton>("ArchiveSqlite")->setChecked(true);
+  Click("CancelBtn");
+  EXPECT_EQ(LoadArchiveSettings(folder_.Path()).engine, ArchiveEngine::PostgreSQL);
+  EXPECT_TRUE(messages_.asked.empty());
+}
+
+TEST_F(OptionsFixture, ArchiveSettingsThatCannotBeWrittenAreSaidSo) {
+  // A folder in the file's place: no file can be written there, root or not.
+  ASSERT_TRUE(QDir(folder_.Path()).mkdir(kArchiveSettingsFileName));
+  dialog_->show();
+  Child<QRadioButton>("ArchivePostgres")->setChecked(true);
+  Click("OKBtn");
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  ASSERT_EQ(messages_.asked.size(), 1u);
+  EXPECT_EQ(messages_.asked[0].text, kWriteProtectedMessage);
 }
 
 }  // namespace

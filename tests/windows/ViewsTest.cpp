@@ -160,6 +160,8 @@ TEST_F(ViewsTest, MenuBarHasItsMenusAndFunctionKeysInOrder) {
                                 "Редактировать шаблон|",
                                 "Редактировать нормы|",
                                 "-",
+                                "Архив испытаний|",
+                                "-",
                                 "Выход|",
                                 "Таблица|F2",
                                 "График|F3",

@@ -1,0 +1,39 @@
+// The options dialog's page "Архив": where the test archive is kept, the SQLite
+// file beside the program or a PostgreSQL server of the station.
+#pragma once
+
+#include <QWidget>
+
+#include "archive/ArchiveSettings.h"
+
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace kestrova {
+
+bool SameArchiveSettings(const ArchiveSettings& a, const ArchiveSettings& b);
+
+class ArchivePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ArchivePage(QWidget* parent = nullptr);
+
+  void Show(const ArchiveSettings& settings);
+  // What the page shows now. The server's fields are kept with SQLite too,
+  // so going back to the server needs no retyping.
+  ArchiveSettings Settings() const;
+
+ private:
+  void EnableServerFields();
+
+  QRadioButton* sqlite_;
+  QRadioButton* postgres_;
+  QLineEdit* host_;
+  QSpinBox* port_;
+  QLineEdit* database_;
+  QLineEdit* user_;
+};
+
+}  // namespace kestrova

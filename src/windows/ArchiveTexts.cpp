@@ -1,0 +1,48 @@
+// The operator's sentences about the test archive.
+#include "windows/ArchiveTexts.h"
+
+#include <QStringList>
+
+#include "documents/Regional.h"
+
+namespace kestrova {
+namespace {
+
+int RecordCount(const Verification& verification) {
+  int records = 0;
+  for (const LaneVerification& lane : verification.lanes) records += lane.records;
+  return records;
+}
+
+QString FaultText(const LaneVerification& lane) {
+  const FaultyRecord& fault = *lane.firstFault;
+  const QString which = QStringLiteral("Компьютер %1, запись № %2 от %3 %4, автомобиль «%5»")
+                            .arg(lane.computer)
+                            .arg(fault.sequence)
+                            .arg(FormatShortDate(fault.endedAt.date()),
+                                 FormatLongTime(fault.endedAt.time()), fault.vehicleNumber);
+  const QString why =
+      fault.fault == RecordFault::ContentChanged
+          ? QStringLiteral("содержимое изменено после записи.")
+          : QStringLiteral("нарушена цепочка: запись перед ней удалена, вставлена или изменена.");
+  return which + QStringLiteral(": ") + why;
+}
+
+}  // namespace
+
+QString VerificationMessage(const std::optional<Verification>& verification) {
+  if (!verification) return QStringLiteral("Архив недоступен, проверка не выполнена.");
+  const int records = RecordCount(*verification);
+  if (verification->Intact()) {
+    return QStringLiteral("Архив в порядке: проверено записей: %1, изменений не найдено.")
+        .arg(records);
+  }
+  QStringList lines{QStringLiteral("В архиве найдены изменения. Первая несовпадающая запись:")};
+  for (const LaneVerification& lane : verification->lanes) {
+    if (lane.firstFault) lines << FaultText(lane);
+  }
+  lines << QStringLiteral("Проверено записей: %1.").arg(records);
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,256 @@
+// "Архив испытаний": filter row, the records table sorted in the database, and
+// the commands open, export and verify; each read is an answer awaited from
+// the archive's thread, so the window never waits on the database.
+#include "windows/ArchiveWindow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "about/MessageBoxes.h"
+#include "archive/CsvExport.h"
+#include "documents/Regional.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+#include "windows/ArchiveRecordWindow.h"
+#include "windows/ArchiveRowsModel.h"
+#include "windows/ArchiveTexts.h"
+#include "windows/DialogFrame.h"
+#include "windows/ReportFiles.h"
+
+namespace kestrova {
+namespace {
+
+constexpr QSize kStartSize{960, 600};
+// The period offered when the operator first ticks it: the last month.
+constexpr int kDefaultPeriodDays = 30;
+// Columns fit the rows on view and a few more: measuring every one of a
+// thousand rows at each answer would cost more than the query.
+constexpr int kRowsMeasuredForWidths = 60;
+
+QDateEdit* MakeDateEdit(const char* objectName, const QDate& date) {
+  auto* edit = new QDateEdit(date);
+  edit->setObjectName(QLatin1String(objectName));
+  edit->setCalendarPopup(true);
+  edit->setDisplayFormat(RegionalLocale().dateFormat(QLocale::ShortFormat));
+  edit->setEnabled(false);
+  return edit;
+}
+
+QString CountText(const ArchiveRows& rows) {
+  if (rows.rows.isEmpty()) return QStringLiteral("Записей не найдено");
+  const QString shown = QStringLiteral("Показано записей: %1").arg(rows.rows.size());
+  return rows.more ? shown + QStringLiteral(" (есть ещё: уточните поиск или период)") : shown;
+}
+
+}  // namespace
+
+ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      model_(new ArchiveRowsModel(this)),
+      filterText_(new QLineEdit()),
+      period_(new QCheckBox(QStringLiteral("Период с"))),
+      from_(MakeDateEdit("FromDate", QDate::currentDate().addDays(-kDefaultPeriodDays))),
+      to_(MakeDateEdit("ToDate", QDate::currentDate())),
+      table_(new QTableView()),
+      count_(new QLabel()) {
+  setObjectName(QStringLiteral("ArchiveWindow"));
+  setWindowTitle(QStringLiteral("Архив испытаний"));
+  resize(kStartSize);
+
+  filterText_->setObjectName(QStringLiteral("FilterEdit"));
+  filterText_->setPlaceholderText(QStringLiteral("№ автомобиля, марка или владелец"));
+  filterText_->setClearButtonEnabled(true);
+  period_->setObjectName(QStringLiteral("PeriodBox"));
+  auto* filterRow = new QHBoxLayout();
+  auto* searchLabel = new QLabel(QStringLiteral("&Поиск:"));
+  searchLabel->setBuddy(filterText_);
+  filterRow->addWidget(searchLabel);
+  filterRow->addWidget(filterText_, 1);
+  filterRow->addWidget(period_);
+  filterRow->addWidget(from_);
+  filterRow->addWidget(new QLabel(QStringLiteral("по")));
+  filterRow->addWidget(to_);
+
+  table_->setObjectName(QStringLiteral("RecordsTable"));
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setAlternatingRowColors(true);
+  table_->setTabKeyNavigation(false);
+  table_->verticalHeader()->hide();
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(static_cast<int>(RowColumn::Date), Qt::DescendingOrder);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setResizeContentsPrecision(kRowsMeasuredForWidths);
+  header->setStretchLastSection(true);
+  count_->setObjectName(QStringLiteral("CountLabel"));
+
+  auto* bar = new QHBoxLayout();
+  QPushButton* open = AddRowButton(bar, "OpenButton", QStringLiteral("Открыть"));
+  // Enter anywhere in the window opens the current record, as in a list.
+  open->setDefault(true);
+  QPushButton* exportRows = AddRowButton(bar, "ExportButton", QStringLiteral("Выгрузить в CSV"));
+  verify_ = AddRowButton(bar, "VerifyButton", QStringLiteral("Проверить архив"));
+  bar->addStretch();
+  QPushButton* close = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(filterRow);
+  layout->addWidget(table_, 1);
+  layout->addWidget(count_);
+  layout->addLayout(bar);
+  setTabOrder(filterText_, period_);
+  setTabOrder(period_, from_);
+  setTabOrder(from_, to_);
+  setTabOrder(to_, table_);
+  setTabOrder(table_, open);
+  setTabOrder(open, exportRows);
+  setTabOrder(exportRows, verify_);
+  setTabOrder(verify_, close);
+
+  connect(filterText_, &QLineEdit::textChanged, this, &ArchiveWindow::Refresh);
+  connect(period_, &QCheckBox::toggled, this, [this](bool on) {
+    from_->setEnabled(on);
+    to_->setEnabled(on);
+    Refresh();
+  });
+  connect(from_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
+  connect(to_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
+  connect(header, &QHeaderView::sortIndicatorChanged, this, &ArchiveWindow::Refresh);
+  connect(table_, &QTableView::doubleClicked, this, &ArchiveWindow::OpenCurrentRecord);
+  connect(open, &QPushButton::clicked, this, &ArchiveWindow::OpenCurrentRecord);
+  connect(exportRows, &QPushButton::clicked, this, &ArchiveWindow::ExportRows);
+  connect(verify_, &QPushButton::clicked, this, &ArchiveWindow::VerifyArchive);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+  Archive& archive = services_.archive;
+  connect(&archive, &Archive::RowsReady, this, &ArchiveWindow::ShowRows);
+  connect(&archive, &Archive::RecordReady, this, &ArchiveWindow::ShowRecord);
+  connect(&archive, &Archive::VerificationReady, this, &ArchiveWindow::ShowVerification);
+}
+
+// Every showing reads the archive afresh: tests finished meanwhile appear.
+void ArchiveWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  filterText_->setFocus();
+  Refresh();
+}
+
+bool ArchiveWindow::Waiting() const {
+  return rowsTicket_ != 0 || recordTicket_ != 0 || verificationTicket_ != 0;
+}
+
+RowFilter ArchiveWindow::CurrentFilter() const {
+  RowFilter filter;
+  filter.text = filterText_->text().trimmed();
+  if (period_->isChecked()) {
+    filter.from = from_->date();
+    filter.to = to_->date();
+  }
+  const QHeaderView* header = table_->horizontalHeader();
+  filter.sortColumn = static_cast<RowColumn>(header->sortIndicatorSection());
+  filter.sortOrder = header->sortIndicatorOrder();
+  return filter;
+}
+
+void ArchiveWindow::Refresh() {
+  if (rowsTicket_ != 0) {
+    refreshAgain_ = true;
+    return;
+  }
+  rowsTicket_ = services_.archive.RequestRows(CurrentFilter());
+}
+
+void ArchiveWindow::ShowRows(quint64 ticket, const std::optional<ArchiveRows>& rows) {
+  if (ticket != rowsTicket_) return;
+  rowsTicket_ = 0;
+  // The filter changed while this answer was on its way: only the newest counts.
+  if (refreshAgain_) {
+    refreshAgain_ = false;
+    Refresh();
+    return;
+  }
+  model_->SetRows(rows ? rows->rows : QVector<ArchiveRow>());
+  count_->setText(rows ? CountText(*rows) : QStringLiteral("Архив недоступен"));
+  // The first row is current, so Enter opens it, but not selected: with no
+  // row selected, an export takes every row shown.
+  if (model_->rowCount() > 0) {
+    table_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+  }
+  emit RowsShown();
+}
+
+void ArchiveWindow::OpenCurrentRecord() {
+  const QModelIndex current = table_->currentIndex();
+  if (!current.isValid() || recordTicket_ != 0) return;
+  recordTicket_ = services_.archive.RequestRecord(model_->Rows()[current.row()].id);
+}
+
+void ArchiveWindow::ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record) {
+  if (ticket != recordTicket_) return;
+  recordTicket_ = 0;
+  if (!record) {
+    Tell(QStringLiteral("Запись не прочитана: архив недоступен."));
+    return;
+  }
+  try {
+    auto* window = new ArchiveRecordWindow(*record, services_.settings, services_.programFolder,
+                                           services_.files, services_.printing, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+    emit RecordOpened(window);
+  } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "showing an archived record");
+  }
+}
+
+void ArchiveWindow::ExportRows() {
+  QVector<ArchiveRow> rows;
+  QModelIndexList selected = table_->selectionModel()->selectedRows();
+  if (selected.isEmpty()) {
+    rows = model_->Rows();
+  } else {
+    // In the order shown, whatever order they were picked in.
+    std::sort(selected.begin(), selected.end());
+    for (const QModelIndex& index : selected) rows.append(model_->Rows()[index.row()]);
+  }
+  if (rows.isEmpty()) {
+    Tell(QStringLiteral("Нет записей для выгрузки."));
+    return;
+  }
+  services_.files.SaveCsv(RowsToCsv(rows, RegionalLocale()), QDate::currentDate(), this);
+}
+
+void ArchiveWindow::VerifyArchive() {
+  if (verificationTicket_ != 0) return;
+  // A check of a large archive takes a while: the button says it is under way.
+  verify_->setEnabled(false);
+  verificationTicket_ = services_.archive.RequestVerification();
+}
+
+void ArchiveWindow::ShowVerification(quint64 ticket,
+                                     const std::optional<Verification>& verification) {
+  if (ticket != verificationTicket_) return;
+  verificationTicket_ = 0;
+  verify_->setEnabled(true);
+  Tell(VerificationMessage(verification));
+}
+
+void ArchiveWindow::Tell(const QString& text) {
+  services_.messages.Ask(this, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+}  // namespace kestrova

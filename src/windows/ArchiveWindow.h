@@ -1,0 +1,90 @@
+// "Архив испытаний": the archive's records in a table, filtered by a text and a
+// date range and sorted by any column in the database; a record opened shows
+// its chart and report; rows go out as CSV; "Проверить архив".
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "archive/Archive.h"
+#include "documents/Settings.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace kestrova {
+
+class ArchiveRowsModel;
+class FileDialogs;
+class MessageBoxes;
+class TPrinting;
+class TReportFiles;
+
+// The main window's objects the archive window works with; all must outlive it.
+struct ArchiveWindowServices {
+  Archive& archive;
+  TReportFiles& files;
+  TPrinting& printing;
+  FileDialogs& fileDialogs;
+  MessageBoxes& messages;
+  const TSettingsRec& settings;
+  QString programFolder;
+};
+
+class ArchiveWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit ArchiveWindow(const ArchiveWindowServices& services, QWidget* parent = nullptr);
+
+  // Asks the archive again for the rows the filter selects. While an answer
+  // is awaited, newer requests are folded into one that follows it.
+  void Refresh();
+  void OpenCurrentRecord();
+  // The selected rows, or every row shown when none is selected.
+  void ExportRows();
+  void VerifyArchive();
+
+  const ArchiveRowsModel& Rows() const { return *model_; }
+  QTableView& Table() const { return *table_; }
+  // True while a read of the archive is awaited.
+  bool Waiting() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ signals:
+  // The rows shown have been replaced by the archive's answer.
+  void RowsShown();
+  // A record window has been opened for the record.
+  void RecordOpened(QDialog* window);
+
+ private:
+  RowFilter CurrentFilter() const;
+  void ShowRows(quint64 ticket, const std::optional<ArchiveRows>& rows);
+  void ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record);
+  void ShowVerification(quint64 ticket, const std::optional<Verification>& verification);
+  void Tell(const QString& text);
+
+  ArchiveWindowServices services_;
+  ArchiveRowsModel* model_;
+  QLineEdit* filterText_;
+  QCheckBox* period_;
+  QDateEdit* from_;
+  QDateEdit* to_;
+  QTableView* table_;
+  QLabel* count_;
+  QPushButton* verify_;
+  // The tickets of the answers awaited; 0 when none.
+  quint64 rowsTicket_ = 0;
+  quint64 recordTicket_ = 0;
+  quint64 verificationTicket_ = 0;
+  bool refreshAgain_ = false;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,61 @@
+// TForm1 and the test archive: a shown outcome made into a record and handed
+// over after its tick, the archive's outage and return on the status line,
+// and the archive window.
+#include <QDateTime>
+#include <QStatusBar>
+#include <exception>
+
+#include "display/TraceChart.h"
+#include "logging/Categories.h"
+#include "logging/CaughtException.h"
+#include "windows/ArchiveTexts.h"
+#include "windows/ArchiveWindow.h"
+#include "windows/MainWindow.h"
+
+namespace kestrova {
+
+// What the record holds is taken now, as shown, so that a command the operator
+// slips in before the hand-over (erasing the chart, a new header) cannot
+// change it; copying it is all the tick pays.
+void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
+  try {
+    RecordContext context{instrument_, header_, c_.NormsField->text(), c_.Chart3->DrawnPoints()};
+    QMetaObject::invokeMethod(
+        this, [this, outcome, context = std::move(context)] { HandOverRecord(outcome, context); },
+        Qt::QueuedConnection);
+  } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "keeping a shown test for the archive");
+  }
+}
+
+void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& context) {
+  try {
+    const TestRecord record = MakeTestRecord(outcome, context);
+    archive_->Append(record);
+    emit RecordHandedOver(record);
+  } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "handing a test over to the archive");
+  }
+}
+
+// Only the changes reach the status line, each once; the message stays until
+// the next change, so an outage is seen whenever the operator looks.
+void TForm1::ShowArchiveAvailability(bool available) {
+  QStatusBar* line = statusBar();
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::WindowText, available ? Qt::black : Qt::red);
+  line->setPalette(palette);
+  line->showMessage(available ? kArchiveBackText : kArchiveUnavailableText);
+}
+
+void TForm1::OpenArchive() {
+  if (!archiveWindow_) {
+    archiveWindow_ = std::make_unique<ArchiveWindow>(
+        ArchiveWindowServices{*archive_, *files_, printing_, seams_.fileDialogs, seams_.messages,
+                              settings_, programFolder_},
+        this);
+  }
+  archiveWindow_->exec();
+}
+
+}  // namespace kestrova

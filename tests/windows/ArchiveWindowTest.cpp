@@ -1,0 +1,251 @@
+// "Архив испытаний" on a temporary SQLite archive of three records: the filter
+// by text and period, sorting in the database, a record opened with its chart
+// and report and saved like the live ones, CSV of the selected or all rows,
+// and "Проверить архив" on an intact and on an altered archive.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QTimeZone>
+#include <chrono>
+#include <memory>
+
+#include "about/DocumentOpener.h"
+#include "display/TraceChart.h"
+#include "documents/Regional.h"
+#include "documents/TextFile.h"
+#include "printing/Printing.h"
+#include "support/RunEventLoop.h"
+#include "support/TempFolder.h"
+#include "windows/ArchiveRecordWindow.h"
+#include "windows/ArchiveRowsModel.h"
+#include "windows/ArchiveWindow.h"
+#include "windows/RecordingSeams.h"
+#include "windows/ReportFiles.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunEventLoopUntil;
+
+constexpr auto kPatience = 20s;
+
+struct Kept {
+  const char16_t* vehicle;
+  const char16_t* make;
+  const char16_t* owner;
+  TestKind kind;
+  int day;  // of March 2024
+  int opacityTenths;
+  int verdict;
+};
+
+const Kept kKept[] = {
+    {u"А111АА77", u"КАМАЗ", u"Иванов", TestKind::FreeAcceleration, 15, 523, 0},
+    {u"В222ВВ50", u"МАЗ", u"Петров", TestKind::MaxSpeed, 16, 300, 1},
+    {u"С333СС77", u"Камаз", u"Сидоров", TestKind::ZeroSetting, 17, 0, 0},
+};
+
+TestRecord MakeRecord(const Kept& kept) {
+  TestRecord record;
+  record.kind = kept.kind;
+  record.endedAt = QDateTime(QDate(2024, 3, kept.day), QTime(10, 20, 30), QTimeZone(3 * 3600));
+  if (kept.kind != TestKind::ZeroSetting) {
+    record.result = TestResult{kept.opacityTenths, ShownKThousandths(kept.opacityTenths),
+                               kept.verdict, QStringLiteral("text")};
+    for (int x = 0; x < 5; ++x) record.tracePoints.push_back({1, x, kept.opacityTenths + x});
+  }
+  record.instrument = {2, 15, 0x12};
+  record.port = QStringLiteral("COM1");
+  record.header.VehicleNumber = QString::fromUtf16(kept.vehicle);
+  record.header.Make = QString::fromUtf16(kept.make);
+  record.header.Owner = QString::fromUtf16(kept.owner);
+  record.normsLine = QStringLiteral("K не более 1,5");
+  record.programVersion = QStringLiteral("1.0.2");
+  record.computer = QStringLiteral("LANE-1");
+  return record;
+}
+
+class ArchiveWindowTest : public ::testing::Test {
+ protected:
+  ArchiveWindowTest() { PinRegionalLocale(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+  void SetUp() override {
+    // The main window makes the report folder at start.
+    ASSERT_TRUE(QDir(folder_.Path()).mkdir(QStringLiteral("Text")));
+    archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
+    QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
+    for (const Kept& kept : kKept) archive_->Append(MakeRecord(kept));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == 3; }, kPatience));
+    window_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
+        *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
+    AndWaitForRows([this] { window_->show(); });
+  }
+
+  // Does what changes the rows shown, then waits for the archive's answer.
+  void AndWaitForRows(const std::function<void()>& change) {
+    QSignalSpy shown(window_.get(), &ArchiveWindow::RowsShown);
+    change();
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return shown.count() > 0 && !window_->Waiting(); }, kPatience));
+  }
+
+  QStringList Column(RowColumn column) const {
+    QStringList texts;
+    for (const ArchiveRow& row : window_->Rows().Rows()) texts << ArchiveCellText(row, column);
+    return texts;
+  }
+
+  template <typename T>
+  T* Child(const char* name) const {
+    T* child = window_->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  // The message box the archive window shows once its answer is in.
+  QString AwaitMessage() {
+    const int before = seams_.log.size();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return seams_.log.size() > before; }, kPatience));
+    return seams_.log.isEmpty() ? QString() : seams_.log.last();
+  }
+
+  test::TempFolder folder_;
+  test::RecordingSeams seams_;
+  DocumentOpener documents_{folder_.Path(), seams_, seams_};
+  TReportFiles files_{documents_, seams_, seams_, 0, 0};
+  TPrinting printing_{seams_};
+  TSettingsRec settings_ = DefaultSettings;
+  std::unique_ptr<Archive> archive_;
+  std::unique_ptr<ArchiveWindow> window_;
+};
+
+TEST_F(ArchiveWindowTest, FilterByTextAndPeriodAndSortInTheDatabase) {
+  const QStringList newestFirst{QStringLiteral("С333СС77"), QStringLiteral("В222ВВ50"),
+                                QStringLiteral("А111АА77")};
+  EXPECT_EQ(Column(RowColumn::VehicleNumber), newestFirst);
+  EXPECT_EQ(Column(RowColumn::Date)[2], QStringLiteral("15.03.2024 10:20:30"));
+  EXPECT_EQ(Column(RowColumn::K)[2], QStringLiteral("1,721"));
+  EXPECT_EQ(Column(RowColumn::N)[2], QStringLiteral("52,3"));
+  EXPECT_EQ(Column(RowColumn::Verdict),
+            QStringList({QString(), QStringLiteral("text"), QStringLiteral("действителен")}));
+
+  // Cyrillic in any case, found in the make.
+  AndWaitForRows([&] { Child<QLineEdit>("FilterEdit")->setText(QStringLiteral("кАМаз")); });
+  EXPECT_EQ(Column(RowColumn::VehicleNumber),
+            QStringList({QStringLiteral("С333СС77"), QStringLiteral("А111АА77")}));
+
+  AndWaitForRows([&] { Child<QLineEdit>("FilterEdit")->clear(); });
+  AndWaitForRows([&] {
+    Child<QDateEdit>("FromDate")->setDate(QDate(2024, 3, 16));
+    Child<QDateEdit>("ToDate")->setDate(QDate(2024, 3, 16));
+    Child<QCheckBox>("PeriodBox")->setChecked(true);
+  });
+  EXPECT_EQ(Column(RowColumn::VehicleNumber), QStringList({QStringLiteral("В222ВВ50")}));
+
+  AndWaitForRows([&] { Child<QCheckBox>("PeriodBox")->setChecked(false); });
+  QHeaderView* header = window_->Table().horizontalHeader();
+  AndWaitForRows(
+      [&] { header->setSortIndicator(static_cast<int>(RowColumn::Owner), Qt::AscendingOrder); });
+  EXPECT_EQ(
+      Column(RowColumn::Owner),
+      QStringList({QStringLiteral("Иванов"), QStringLiteral("Петров"), QStringLiteral("Сидоров")}));
+  // A click on the same heading turns the order round.
+  AndWaitForRows([&] {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+  });
+  EXPECT_EQ(
+      Column(RowColumn::Owner),
+      QStringList({QStringLiteral("Сидоров"), QStringLiteral("Петров"), QStringLiteral("Иванов")}));
+}
+
+TEST_F(ArchiveWindowTest, EnterOpensTheRecordWithItsChartAndReportSavedLikeTheLiveOnes) {
+  QSignalSpy opened(window_.get(), &ArchiveWindow::RecordOpened);
+  QTableView& table = window_->Table();
+  table.setFocus();
+  QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(&table, Qt::Key_Return);
+  ASSERT_TRUE(RunEventLoopUntil([&] { return opened.count() == 1; }, kPatience));
+  auto* record = qobject_cast<ArchiveRecordWindow*>(opened[0][0].value<QDialog*>());
+  ASSERT_NE(record, nullptr);
+
+  // The oldest record: the free-acceleration test, its five points in K.
+  ASSERT_EQ(record->Chart().Series(0)->count(), 5);
+  EXPECT_NEAR(record->Chart().Series(0)->at(4).y(), TraceValue(527, true), 1e-9);
+  EXPECT_EQ(record->Chart().FootText(),
+            QStringLiteral(" Ср.коэфф.ослабл. K = 1,721 м-1 , Ср.дымность N = 52,3 % "));
+  const QStringList report = record->ReportLines();
+  EXPECT_TRUE(report.contains(QStringLiteral("      K = 1,721 м-1 ,   Ср.дымность N = 52,3 % ")))
+      << report.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(report.join(QLatin1Char('\n')).contains(QStringLiteral("K = 0,000")))
+      << "the other test was not measured and shows no zero";
+  EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QStringLiteral("А111АА77")));
+
+  const QString saved = folder_.Path() + QStringLiteral("Text/kept");
+  seams_.fileAnswers.push_back({saved, 1});
+  record->findChild<QPushButton*>(QStringLiteral("SaveReportButton"))->click();
+  EXPECT_EQ(ReadTextFile(saved + QStringLiteral(".txt")), std::optional<QStringList>(report));
+  EXPECT_TRUE(seams_.fileRequests.back().suggestedName.contains(QStringLiteral("_03-15_10-20")))
+      << seams_.fileRequests.back().suggestedName.toStdString();
+  record->findChild<QPushButton*>(QStringLiteral("PrintChartButton"))->click();
+  EXPECT_EQ(seams_.log.last(), QStringLiteral("print dialog"));
+
+  QTest::keyClick(record, Qt::Key_Escape);
+  EXPECT_FALSE(record->isVisible());
+}
+
+TEST_F(ArchiveWindowTest, ExportTakesTheSelectedRowsOrEveryRowShown) {
+  const QString all = folder_.Path() + QStringLiteral("all.csv");
+  seams_.fileAnswers.push_back({all, 1});
+  Child<QPushButton>("ExportButton")->click();
+  QByteArray csv = test::ReadBytes(all);
+  EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(csv.count("\r\n"), 4) << "heading and three rows";
+
+  window_->Table().selectRow(2);
+  const QString one = folder_.Path() + QStringLiteral("one");
+  seams_.fileAnswers.push_back({one, 1});
+  Child<QPushButton>("ExportButton")->click();
+  csv = test::ReadBytes(one + QStringLiteral(".csv"));
+  EXPECT_EQ(csv.count("\r\n"), 2);
+  EXPECT_TRUE(QString::fromUtf8(csv).contains(QStringLiteral("А111АА77;КАМАЗ;Иванов")));
+  EXPECT_TRUE(csv.contains("1,721;52,3"));
+}
+
+TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
+  Child<QPushButton>("VerifyButton")->click();
+  EXPECT_EQ(
+      AwaitMessage(),
+      QStringLiteral("message: Архив в порядке: проверено записей: 3, изменений не найдено."));
+
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+    db.setDatabaseName(folder_.Path() + kSqliteFileName);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(
+        QStringLiteral("UPDATE records SET owner = 'Подменён' WHERE vehicle_number = 'В222ВВ50'")));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+  Child<QPushButton>("VerifyButton")->click();
+  const QString message = AwaitMessage();
+  EXPECT_TRUE(
+      message.contains(QStringLiteral("запись № 2 от 16.03.2024 10:20:30, автомобиль "
+                                      "«В222ВВ50»: содержимое изменено")))
+      << message.toStdString();
+}
+
+}  // namespace
+}  // namespace kestrova
