@@ -63,7 +63,7 @@ QByteArray CanonicalForm(const QString& id, int sequence, const TestRecord& reco
   lines.Add("utc_time", UtcTimeText(record.endedAt));
   lines.Add("kind", TestKindKey(record.kind));
   lines.Add("opacity_tenths", ResultField(record, &TestResult::opacityTenths));
-  lines.Add("k_thousandths", ResultField(record, &TestResult::kThousandths));
+  lines.Add("k_thousandths", ResultField(record, &TestResult::kThousandths).value_or(std::nullopt));
   lines.Add("verdict", ResultField(record, &TestResult::verdict));
   lines.Add("verdict_text", ResultField(record, &TestResult::verdictText).value_or(QString()));
   lines.Add("instrument_b3", record.instrument.b3);

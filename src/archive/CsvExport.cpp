@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cstdlib>
 
+#include "documents/OpacityToK.h"
+
 namespace kestrova {
 namespace {
 
@@ -42,7 +44,7 @@ QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
                          QLatin1Char(' ') + row.endedAt.time().toString(QStringLiteral("HH:mm:ss"));
   QStringList fields = {moment, row.vehicleNumber, row.make, row.owner, TestKindText(row.kind)};
   if (row.result) {
-    fields << Decimal(row.result->kThousandths, 3, locale)
+    fields << (row.result->kThousandths ? Decimal(*row.result->kThousandths, 3, locale) : kNoKMark)
            << Decimal(row.result->opacityTenths, 1, locale) << row.result->verdictText.trimmed();
   } else {
     fields << QString() << QString() << QString();

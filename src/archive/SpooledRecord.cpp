@@ -13,14 +13,15 @@ namespace {
 
 QJsonObject ResultJson(const TestResult& result) {
   return {{"opacityTenths", result.opacityTenths},
-          {"kThousandths", result.kThousandths},
+          {"kThousandths", result.kThousandths ? QJsonValue(*result.kThousandths) : QJsonValue()},
           {"verdict", result.verdict},
           {"verdictText", result.verdictText}};
 }
 
 TestResult ResultFromJson(const QJsonObject& json) {
-  return {json["opacityTenths"].toInt(), json["kThousandths"].toInt(), json["verdict"].toInt(),
-          json["verdictText"].toString()};
+  const QJsonValue k = json["kThousandths"];
+  return {json["opacityTenths"].toInt(), k.isNull() ? std::nullopt : std::optional<int>(k.toInt()),
+          json["verdict"].toInt(), json["verdictText"].toString()};
 }
 
 QJsonObject HeaderJson(const TReportHeader& header) {

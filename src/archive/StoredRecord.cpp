@@ -42,6 +42,20 @@ Column ResultColumn(const char* name, int TestResult::*field) {
           }};
 }
 
+// K: NULL for a zero setting, and for a result that showed no K.
+Column KColumn() {
+  return {"k_thousandths",
+          [](const StoredRecord& s) {
+            return s.record.result && s.record.result->kThousandths
+                       ? QVariant(*s.record.result->kThousandths)
+                       : QVariant();
+          },
+          [](StoredRecord& s, const QVariant& v) {
+            if (!v.isNull()) ResultOf(s).kThousandths = v.toInt();
+            return true;
+          }};
+}
+
 Column TextColumn(const char* name, QString TestRecord::*field) {
   return {name, [field](const StoredRecord& s) { return Text(s.record.*field); },
           [field](StoredRecord& s, const QVariant& v) {
@@ -104,7 +118,7 @@ const std::vector<Column>& Columns() {
          return kind.has_value();
        }},
       ResultColumn("opacity_tenths", &TestResult::opacityTenths),
-      ResultColumn("k_thousandths", &TestResult::kThousandths),
+      KColumn(),
       ResultColumn("verdict", &TestResult::verdict),
       {"verdict_text",
        [](const StoredRecord& s) {

@@ -40,7 +40,8 @@ std::optional<TestKind> TestKindFromKey(const QString& key) {
 
 QString TestKindText(TestKind kind) { return QString::fromUtf8(NamesOf(kind).text); }
 
-int ShownKThousandths(int opacityTenths) {
+std::optional<int> ShownKThousandths(int opacityTenths) {
+  if (!HasK(opacityTenths / 10.0)) return std::nullopt;
   // The display formats K with three decimals; reading those digits back
   // keeps the archive's figure equal to the shown one even where a product
   // with 1000 would round the other way.

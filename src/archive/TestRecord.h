@@ -24,14 +24,17 @@ QString TestKindText(TestKind kind);
 // The instrument's averaged result and verdict, as the operator saw them.
 struct TestResult {
   int opacityTenths = 0;  // N in tenths of a percent, as the instrument returned it
-  int kThousandths = 0;   // K in thousandths of m-1, the three decimals shown
-  int verdict = 0;        // the instrument's verdict code
-  QString verdictText;    // the text shown for it
+  // K in thousandths of m-1, the three decimals shown; none from 100 % on,
+  // where the result line shows the overflow mark instead of a number.
+  std::optional<int> kThousandths;
+  int verdict = 0;      // the instrument's verdict code
+  QString verdictText;  // the text shown for it
 };
 
 // K as shown for a result: the thousandths of the value the display rounds to
-// three decimals, taken from the same decimal rounding, not recomputed apart.
-int ShownKThousandths(int opacityTenths);
+// three decimals, taken from the same decimal rounding, not recomputed apart;
+// none where the display shows the overflow mark.
+std::optional<int> ShownKThousandths(int opacityTenths);
 
 // The instrument's identification reply bytes b3, b4 and b5.
 struct InstrumentIdentity {

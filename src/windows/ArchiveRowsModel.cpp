@@ -1,6 +1,7 @@
 // The archive window's table model: fixed columns, texts made on demand.
 #include "windows/ArchiveRowsModel.h"
 
+#include "documents/OpacityToK.h"
 #include "documents/Regional.h"
 
 namespace kestrova {
@@ -54,7 +55,9 @@ QString ArchiveCellText(const ArchiveRow& row, RowColumn column) {
     case RowColumn::Kind:
       return TestKindText(row.kind);
     case RowColumn::K:
-      return row.result ? FormatFixed(row.result->kThousandths / 1000.0, kKDecimals) : QString();
+      if (!row.result) return QString();
+      return row.result->kThousandths ? FormatFixed(*row.result->kThousandths / 1000.0, kKDecimals)
+                                      : kNoKMark;
     case RowColumn::N:
       return row.result ? FormatFixed(row.result->opacityTenths / 10.0, kNDecimals) : QString();
     case RowColumn::Verdict:

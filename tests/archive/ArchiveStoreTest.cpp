@@ -99,6 +99,11 @@ TEST_P(ArchiveStoreTest, RecordReadsBackWithEveryFieldAndPoint) {
   ASSERT_EQ(DeliverRecord(*connection, {QStringLiteral("r1"), record}), DeliveryOutcome::Written);
   ASSERT_EQ(DeliverRecord(*connection, {QStringLiteral("r2"), zeroSetting}),
             DeliveryOutcome::Written);
+  // The densest smoke: N of 100 % and no K, never a K of 0.
+  TestRecord densest = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("В456ВВ99"), 10);
+  densest.result->opacityTenths = 1000;
+  densest.result->kThousandths = ShownKThousandths(1000);
+  ASSERT_EQ(DeliverRecord(*connection, {QStringLiteral("r3"), densest}), DeliveryOutcome::Written);
 
   const std::optional<StoredRecord> first = LoadRecord(Db(), QStringLiteral("r1"));
   const std::optional<StoredRecord> second = LoadRecord(Db(), QStringLiteral("r2"));
@@ -110,6 +115,11 @@ TEST_P(ArchiveStoreTest, RecordReadsBackWithEveryFieldAndPoint) {
   EXPECT_EQ(Content(second->record), Content(zeroSetting));
   EXPECT_EQ(second->sequence, 2);
   EXPECT_EQ(second->previousHash, first->hash);
+  const std::optional<StoredRecord> third = LoadRecord(Db(), QStringLiteral("r3"));
+  ASSERT_TRUE(third && third->record.result);
+  EXPECT_EQ(third->record.result->kThousandths, std::nullopt);
+  EXPECT_EQ(Content(third->record), Content(densest));
+  EXPECT_TRUE(VerifyArchive(Db())->Intact());
   EXPECT_FALSE(LoadRecord(Db(), QStringLiteral("no-such-id")).has_value());
 }
 

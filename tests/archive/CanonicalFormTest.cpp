@@ -199,19 +199,21 @@ TEST(CanonicalFormTest, IdAndSequenceAreInTheForm) {
 
 struct KCase {
   int opacityTenths;
-  int kThousandths;
+  std::optional<int> kThousandths;
 };
 
 class ShownKTest : public ::testing::TestWithParam<KCase> {};
 
-// The display's K with three decimals, as the report shows it.
+// The display's K with three decimals, as the report shows it; none from
+// 100 % on, where the overflow mark stands in its place.
 TEST_P(ShownKTest, IsTheDisplayedDigits) {
   EXPECT_EQ(ShownKThousandths(GetParam().opacityTenths), GetParam().kThousandths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ShownKTest,
                          ::testing::Values(KCase{0, 0}, KCase{456, 1416}, KCase{523, 1721},
-                                           KCase{990, 10710}, KCase{1000, 0}));
+                                           KCase{990, 10710}, KCase{999, 16065},
+                                           KCase{1000, std::nullopt}, KCase{4095, std::nullopt}));
 
 }  // namespace
 }  // namespace kestrova

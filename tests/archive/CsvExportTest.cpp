@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"EdgeBlank", QStringLiteral(" Иванов"), "\" Иванов\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// From 100 % on the result line showed the overflow mark, not a K of 0.
+TEST(CsvExportTest, ResultWithoutKCarriesTheOverflowMark) {
+  const QVector<ArchiveRow> rows = {Row(QStringLiteral("А123АА77"), QStringLiteral("Иванов"),
+                                        TestResult{1000, std::nullopt, 0, QString()})};
+  EXPECT_EQ(RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)),
+            kBom + kHeading +
+                "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;>>;100,0;\r\n");
+}
+
 TEST(CsvExportTest, NoRowsIsTheHeadingAlone) {
   EXPECT_EQ(RowsToCsv({}, QLocale(QLocale::Russian, QLocale::Russia)), kBom + kHeading);
 }

@@ -42,10 +42,17 @@ TEST(SpoolTest, RecordsComeBackWholeInTheOrderPut) {
   zeroSetting.record.result.reset();
   zeroSetting.record.tracePoints.clear();
   ASSERT_TRUE(spool.Put(zeroSetting));
+  SpooledRecord densest = Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000005"), {});
+  densest.record.result->opacityTenths = 1000;
+  densest.record.result->kThousandths.reset();
+  ASSERT_TRUE(spool.Put(densest));
   const QStringList waiting = spool.Waiting();
   EXPECT_EQ(Content(spool.Read(waiting.first())->record),
             Content(Spooled(ids.first(), QStringLiteral("3")).record));
-  EXPECT_EQ(Content(spool.Read(waiting.last())->record), Content(zeroSetting.record));
+  EXPECT_EQ(Content(spool.Read(waiting.at(3))->record), Content(zeroSetting.record));
+  const std::optional<SpooledRecord> densestBack = spool.Read(waiting.last());
+  ASSERT_TRUE(densestBack && densestBack->record.result);
+  EXPECT_EQ(densestBack->record.result->kThousandths, std::nullopt);
 }
 
 // A record put after others were delivered still goes behind the ones waiting.
