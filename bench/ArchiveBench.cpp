@@ -1,7 +1,8 @@
 // The archive on a SQLite file of 100,000 records: the archive window's
 // first query and its text filters (goal: under 100 ms each), the window
 // itself opened and filtered until its table shows the answer (same goal),
-// and writing one record of a full free-acceleration test (goal: under 20 ms).
+// writing one record of a full free-acceleration test (goal: under 20 ms), and
+// the poll tick's pace while records are written (goal: its p99 unchanged).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,9 +11,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "about/DesktopShell.h"
 #include "about/DocumentOpener.h"
@@ -22,8 +27,10 @@
 #include "archive/RecordDelivery.h"
 #include "archive/RecordQuery.h"
 #include "archive/Schema.h"
+#include "dialogue/DialogueClock.h"
 #include "printing/PrintDialogs.h"
 #include "printing/Printing.h"
+#include "timers/DeadlineTimer.h"
 #include "windows/ArchiveRowsModel.h"
 #include "windows/ArchiveWindow.h"
 #include "windows/FileDialogs.h"
@@ -232,6 +239,45 @@ void BM_ArchiveWindowTextFilter(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 
+// The program's tick timer at 40 ms on this thread for 250 ticks, once with
+// the archive idle and once with a full free-acceleration record handed over
+// every quarter second (a lane hands one over every few minutes): the
+// archive's threads must not make the tick later.
+void BM_TickWhileWriting(benchmark::State& state) {
+  const bool writing = state.range(0) != 0;
+  QTemporaryDir folder;
+  Archive archive(folder.path() + QLatin1Char('/'), ArchiveSettings{});
+  int handedOver = 0;
+  for (auto _ : state) {
+    std::vector<double> periods;
+    QEventLoop loop;
+    TickClock::time_point due = TickClock::now();
+    TickClock::time_point last{};
+    DeadlineTimer* tick = nullptr;
+    DeadlineTimer timer([&] {
+      const TickClock::time_point now = TickClock::now();
+      if (last != TickClock::time_point{}) {
+        periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      }
+      last = now;
+      if (periods.size() == 250) return loop.quit();
+      due += kPollPeriod;
+      tick->ArmAt(due);
+    });
+    tick = &timer;
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout,
+                     [&] { archive.Append(Record(handedOver++, 6, 100)); });
+    if (writing) writer.start(250);
+    timer.ArmAt(due);
+    loop.exec();
+    std::sort(periods.begin(), periods.end());
+    state.counters["p50_ms"] = periods[periods.size() / 2];
+    state.counters["p99_ms"] = periods[periods.size() * 99 / 100];
+  }
+  state.counters["records"] = handedOver;
+}
+
 BENCHMARK(BM_WindowOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFilterCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFilterRare)->Unit(benchmark::kMillisecond);
@@ -241,6 +287,7 @@ BENCHMARK(BM_SortedByOwner)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowTextFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickWhileWriting)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The offscreen screen says at every showing that it cannot pass on size
 // hints; the figures are easier to read without it.
