@@ -3,7 +3,7 @@
 # to the end of that window's first paint, counted by callgrind with the first
 # paint probe preloaded: the console beside the bare window. Unlike times,
 # these counts repeat on a busy machine. Needs an X display (xvfb-run).
-#   start-instructions.sh <probe.so> <kestrova> <bare_window>
+#   start-instructions.sh <probe.so> <kestrova> <bare_window> [<earlier kestrova>]
 set -eu
 probe=$(realpath "$1")
 shift
@@ -19,9 +19,13 @@ echo
 echo "Instructions to the first window (callgrind, millions)"
 echo "| program | to the window shown | on to its first paint | in all |"
 echo "|---|---|---|---|"
-for given in "$@"; do
-  program=$(realpath "$given")
-  name=$(basename "$program")
+# Named by their place, not by their file: the earlier build is a kestrova too.
+set -- console "$1" "bare Qt window" "$2" ${3:+before "$3"}
+while [ $# -gt 0 ]; do
+  label=$1
+  program=$(realpath "$2")
+  shift 2
+  name=$(echo "$label" | tr ' ' '_')
   mkdir -p "$work/$name"
   # Started in a folder of its own, twice: the first run makes the files and
   # folders a first start makes, the second is the one counted.
@@ -32,6 +36,6 @@ for given in "$@"; do
   done
   shown=$(count "$(ls "$work/$name".counted.*.1)")
   painted=$(count "$(ls "$work/$name".counted.*.2)")
-  awk -v n="$name" -v s="$shown" -v p="$painted" \
+  awk -v n="$label" -v s="$shown" -v p="$painted" \
     'BEGIN { printf "| %s | %.1f | %.1f | %.1f |\n", n, s / 1e6, p / 1e6, (s + p) / 1e6 }'
 done
