@@ -5,8 +5,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "display/DisplayColors.h"
 
@@ -23,6 +28,10 @@ QValueAxis* MakeScaleAxis() {
   axis->setTickCount(11);
   axis->setLabelFormat(QStringLiteral("%g"));
   axis->setGridLineVisible(false);
+  // The chart is a narrow column: Qt Charts gives each side's numbers at most
+  // a fifth of its width and would elide them all to "...". PlacePlotArea
+  // makes the room they need instead.
+  axis->setTruncateLabels(false);
   return axis;
 }
 
@@ -32,6 +41,17 @@ QBarSeries* MakeOneBarSeries(const QString& name, QBarSet* set) {
   series->setBarWidth(1.0);
   series->append(set);
   return series;
+}
+
+// Qt Charts draws a vertical axis's tick this long, its numbers just beyond.
+constexpr qreal kTickLength = 4;
+// The chart's own margin on every side, and a pixel for the text's rounding.
+constexpr qreal kEdge = 3;
+
+// The width of the scale's widest number, its top one, in the axis's font.
+qreal WidestNumber(const QValueAxis* axis) {
+  return QFontMetricsF(axis->labelsFont())
+      .horizontalAdvance(QString::number(static_cast<int>(axis->max())));
 }
 
 void SetLabelSize(QValueAxis* axis, int points) {
@@ -68,6 +88,30 @@ BarChart::BarChart(QWidget* parent)
   SetFootText(QStringLiteral("00.0"));
   SetFootColors(Qt::white, Qt::black);
   SetTitleColor(Qt::blue);
+  view()->installEventFilter(this);
+}
+
+bool BarChart::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view() && event->type() == QEvent::Resize) PlacePlotArea();
+  return TitledChart::eventFilter(watched, event);
+}
+
+// The plot area leaves each side exactly the room of that side's widest
+// number and tick, and half a line above and below for the top and bottom
+// numbers, which sit centred on their ticks.
+void BarChart::PlacePlotArea() {
+  const qreal left = kEdge + WidestNumber(axisLeft_) + kTickLength;
+  const qreal right = kEdge + WidestNumber(axisRight_) + kTickLength;
+  const qreal halfLine = std::max(QFontMetricsF(axisLeft_->labelsFont()).height(),
+                                  QFontMetricsF(axisRight_->labelsFont()).height()) /
+                         2;
+  const QRectF area = QRectF(QPointF(0, 0), view()->size())
+                          .adjusted(left, kEdge + halfLine, -right, -(kEdge + halfLine));
+  if (!area.isValid()) return;
+  chart()->setPlotArea(area);
+  // A plot area set by hand moves the bar but not the axes: they follow only
+  // when the chart lays itself out again.
+  chart()->layout()->invalidate();
 }
 
 void BarChart::ShowBar(double value, const QString& footLine) {
@@ -87,11 +131,13 @@ void BarChart::SetValueMaximum(double maximum) {
   const int ticks = static_cast<int>(maximum) / step + 1;
   axisLeft_->setTickCount(ticks);
   axisRight_->setTickCount(ticks);
+  PlacePlotArea();
 }
 
 void BarChart::SetAxisLabelPointSize(int leftPoints, int rightPoints) {
   SetLabelSize(axisLeft_, leftPoints);
   SetLabelSize(axisRight_, rightPoints);
+  PlacePlotArea();
 }
 
 }  // namespace kestrova

@@ -28,7 +28,12 @@ class BarChart : public TitledChart {
   QValueAxis* AxisRight() const { return axisRight_; }
   void SetAxisLabelPointSize(int leftPoints, int rightPoints);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void PlacePlotArea();
+
   QBarSeries* series10_;
   QBarSet* bar_;
   QValueAxis* axisLeft_;

@@ -2,10 +2,13 @@
 // order in which rules build on each other, and windows too small to be useful.
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QFrame>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QValueAxis>
 
 #include "display/BarChart.h"
 #include "display/TraceChart.h"
@@ -151,6 +154,53 @@ TEST_F(LayoutOnWindowTest, TinyWindowsStaySafe) {
   }
   EXPECT_EQ(window.Controls().Panel3->geometry(), QRect(852, 1, 140, 513));
 }
+
+struct BarScaleCase {
+  int chartQuantity;
+  QStringList numbers;
+};
+
+class BarScaleTest : public test::MainWindowTest,
+                     public ::testing::WithParamInterface<BarScaleCase> {};
+
+// The bar chart is a narrow column of the designed window: every number of
+// both its scales is drawn whole, not elided to "...", and inside the chart,
+// also after the scale was switched to the other quantity and back.
+TEST_P(BarScaleTest, EveryScaleNumberIsDrawnWholeInsideTheChart) {
+  TSettingsRec settings = test::QuietSettings();
+  settings.ChartQuantity = GetParam().chartQuantity;
+  TForm1& window = StartWindow(settings);
+  QApplication::processEvents();
+  BarChart* chart = window.Controls().Chart4;
+  const double maximum = chart->AxisLeft()->max();
+  chart->SetValueMaximum(maximum == 10 ? 100 : 10);
+  QApplication::processEvents();
+  chart->SetValueMaximum(maximum);
+  QApplication::processEvents();
+  const QChartView* view = chart->view();
+  const QRectF shown = view->mapToScene(view->rect()).boundingRect();
+  QStringList labels;
+  for (const QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+    if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    labels << text->toPlainText();
+    EXPECT_TRUE(shown.contains(text->sceneBoundingRect())) << text->toPlainText().toStdString();
+  }
+  labels.sort();
+  QStringList expected = GetParam().numbers + GetParam().numbers;
+  expected.sort();
+  EXPECT_EQ(labels, expected);
+}
+
+QStringList Numbers(int last, int step) {
+  QStringList numbers;
+  for (int n = 0; n <= last; n += step) numbers << QString::number(n);
+  return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(KAndN, BarScaleTest,
+                         ::testing::Values(BarScaleCase{0, Numbers(10, 1)},
+                                           BarScaleCase{1, Numbers(100, 10)}));
 
 }  // namespace
 }  // namespace kestrova
