@@ -2,6 +2,7 @@
 // over after its tick, the archive's outage and return on the status line,
 // and the archive window.
 #include <QDateTime>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <exception>
 

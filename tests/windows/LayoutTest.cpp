@@ -2,8 +2,10 @@
 // order in which rules build on each other, and windows too small to be useful.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChartView>
 #include <QFrame>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
