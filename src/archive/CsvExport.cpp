@@ -45,7 +45,7 @@ QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
   QStringList fields = {moment, row.vehicleNumber, row.make, row.owner, TestKindText(row.kind)};
   if (row.result) {
     fields << (row.result->kThousandths ? Decimal(*row.result->kThousandths, 3, locale) : kNoKMark)
-           << Decimal(row.result->opacityTenths, 1, locale) << row.result->verdictText.trimmed();
+           << Decimal(row.result->opacityTenths, 1, locale) << VerdictWord(*row.result);
   } else {
     fields << QString() << QString() << QString();
   }

@@ -40,6 +40,12 @@ std::optional<TestKind> TestKindFromKey(const QString& key) {
 
 QString TestKindText(TestKind kind) { return QString::fromUtf8(NamesOf(kind).text); }
 
+QString VerdictWord(const TestResult& result) {
+  if (result.verdict == 0) return QStringLiteral("действителен");
+  const QString reason = result.verdictText.trimmed();
+  return reason.isEmpty() ? QStringLiteral("код %1").arg(result.verdict) : reason;
+}
+
 std::optional<int> ShownKThousandths(int opacityTenths) {
   if (!HasK(opacityTenths / 10.0)) return std::nullopt;
   // The display formats K with three decimals; reading those digits back

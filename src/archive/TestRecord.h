@@ -31,6 +31,11 @@ struct TestResult {
   QString verdictText;  // the text shown for it
 };
 
+// The result's verdict in a word for the archive's table and its CSV file:
+// "действителен" for a valid result, else the text shown for the verdict, or
+// its number where the program had no text for it.
+QString VerdictWord(const TestResult& result);
+
 // K as shown for a result: the thousandths of the value the display rounds to
 // three decimals, taken from the same decimal rounding, not recomputed apart;
 // none where the display shows the overflow mark.

@@ -10,13 +10,6 @@ namespace {
 constexpr int kKDecimals = 3;
 constexpr int kNDecimals = 1;
 
-QString Verdict(const TestResult& result) {
-  if (result.verdict == 0) return QStringLiteral("действителен");
-  const QString reason = result.verdictText.trimmed();
-  // A verdict number the program has no text for is shown as it came.
-  return reason.isEmpty() ? QStringLiteral("код %1").arg(result.verdict) : reason;
-}
-
 }  // namespace
 
 QString ArchiveColumnTitle(RowColumn column) {
@@ -61,7 +54,7 @@ QString ArchiveCellText(const ArchiveRow& row, RowColumn column) {
     case RowColumn::N:
       return row.result ? FormatFixed(row.result->opacityTenths / 10.0, kNDecimals) : QString();
     case RowColumn::Verdict:
-      return row.result ? Verdict(*row.result) : QString();
+      return row.result ? VerdictWord(*row.result) : QString();
   }
   return QString();
 }

@@ -36,7 +36,7 @@ class CsvLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(CsvLocaleTest, NumbersAndDatesFollowTheLocale) {
   const QVector<ArchiveRow> rows = {
       Row(QStringLiteral("А123АА77"), QStringLiteral("Иванов"),
-          TestResult{523, 1721, 0, QStringLiteral("  Результат действителен  ")})};
+          TestResult{523, 1721, 0, QStringLiteral("K = 1,721 м-1 ,   Ср.дымность N = 52,3 % ")})};
   EXPECT_EQ(RowsToCsv(rows, GetParam().locale), kBom + kHeading + GetParam().line);
 }
 
@@ -45,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LocaleCase{"Russian", QLocale(QLocale::Russian, QLocale::Russia),
                    "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1,721;52,3;"
-                   "Результат действителен\r\n"},
+                   "действителен\r\n"},
         LocaleCase{"German", QLocale(QLocale::German, QLocale::Germany),
                    "05.03.24 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1,721;52,3;"
-                   "Результат действителен\r\n"},
+                   "действителен\r\n"},
         LocaleCase{"English", QLocale(QLocale::English, QLocale::UnitedStates),
                    "3/5/24 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1.721;52.3;"
-                   "Результат действителен\r\n"}),
+                   "действителен\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuoteCase {
@@ -83,7 +83,24 @@ TEST(CsvExportTest, ResultWithoutKCarriesTheOverflowMark) {
                                         TestResult{1000, std::nullopt, 0, QString()})};
   EXPECT_EQ(RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)),
             kBom + kHeading +
-                "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;>>;100,0;\r\n");
+                "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;>>;100,0;"
+                "действителен\r\n");
+}
+
+// The last column says what the archive window's does: a valid result in a
+// word, a rejection by its text, a verdict without a text by its number.
+TEST(CsvExportTest, ResultColumnIsTheVerdictAsTheWindowShowsIt) {
+  const QVector<ArchiveRow> rows = {
+      Row(QStringLiteral("1"), QString(), TestResult{523, 1721, 0, QStringLiteral("K = 1,721")}),
+      Row(QStringLiteral("2"), QString(),
+          TestResult{523, 1721, 2, QStringLiteral("  Результат недействителен,превышение зоны  ")}),
+      Row(QStringLiteral("3"), QString(), TestResult{523, 1721, 7, QString()})};
+  const QList<QByteArray> lines =
+      RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)).split('\n');
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_TRUE(lines[1].endsWith(";действителен\r"));
+  EXPECT_TRUE(lines[2].endsWith(";Результат недействителен,превышение зоны\r"));
+  EXPECT_TRUE(lines[3].endsWith(";код 7\r"));
 }
 
 TEST(CsvExportTest, NoRowsIsTheHeadingAlone) {
