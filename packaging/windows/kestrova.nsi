@@ -5,9 +5,12 @@
 ; data folder of the installing user's own, %USERPROFILE%\Kestrova.
 ;
 ; makensis -DVERSION=<x.y.z> -DPROGRAM=<deployed folder> -DOUTFILE=<setup.exe> kestrova.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program: it writes the 64-bit registry and
+; Program Files without redirection, and a 64-bit Wine runs it without a 32-bit
+; Wine beside it.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
+!include "LogicLib.nsh"
 
 !ifndef VERSION | PROGRAM | OUTFILE
   !error "VERSION, PROGRAM and OUTFILE are defined by make windows"
@@ -35,14 +38,6 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "The Kestrova developers; GPL-3.0 as
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "Программа работает только в 64-разрядной Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
 
 Section "Program"
   SetOutPath "$INSTDIR"
@@ -80,7 +75,6 @@ SectionEnd
 ; folder loses only what the installer put there, by name, so that even a data
 ; folder chosen as the installation folder keeps the operator's files.
 Section "Uninstall"
-  SetRegView 64
   Delete "$DESKTOP\${PRODUCT}.lnk"
   RMDir /r "$SMPROGRAMS\${PRODUCT}"
   Delete "$INSTDIR\kestrova.exe"

@@ -3,7 +3,8 @@
 # prefix, a silent install, the program started from its desktop shortcut with
 # the simulator as COM1, identification and live readings, F6 to a
 # free-acceleration result, a screenshot, and the close with the operator's
-# files left in the data folder.
+# files left in the data folder; then an install over it and the uninstaller,
+# both of which leave the operator's files alone.
 #
 #   run-under-wine.sh <setup.exe> <kestrova-sim> <work folder> [<screenshot.png>]
 #
@@ -63,6 +64,15 @@ make_prefix() {
   rm -rf "$work"
   mkdir -p "$work"
   "$WINE64" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot"
+  # Wine links the user's Desktop, Documents and the like to this machine's
+  # home folder; the shortcuts stay inside the prefix as they would on Windows.
+  local folder
+  for folder in "$prefix"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then
+      rm "$folder"
+      mkdir "$folder"
+    fi
+  done
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n"COM1"="%s"\n' "$link"
     for n in 2 3 4 5 6 7 8; do printf '"COM%s"=""\n' "$n"; done
@@ -107,9 +117,9 @@ polled_live_cycle() {
 program_window() { xdotool search --name "^$WINDOW_TITLE" 2>/dev/null | head -n 1; }
 
 # Started through the desktop shortcut, so that its working folder is the one
-# the program keeps its files in.
+# the program keeps its files in. Wine names every DLL it loads.
 start_program() {
-  (cd "$work" && "$WINE64" start /unix "$desktop_link" >"$work/program.out" 2>&1)
+  (cd "$work" && WINEDEBUG=+loaddll "$WINE64" start /unix "$desktop_link" >"$work/program.out" 2>&1)
   wait_for 60 polled_live_cycle || fail "no identification and live cycle from the installed program"
   wait_for 20 program_window >/dev/null || fail "no window titled $WINDOW_TITLE"
 }
@@ -152,6 +162,16 @@ is_windows_1251_text() {
   ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1
 }
 
+# Every DLL and plugin beside the program was loaded by it: the deployment
+# carries nothing it does not use.
+check_every_dll_loaded() {
+  local dll name
+  while read -r dll; do
+    name=$(basename "$dll")
+    grep -qiF "\\$name\"" "$work/program.out" || fail "$name was deployed but never loaded"
+  done < <(find "$program_folder" -name '*.dll')
+}
+
 check_operator_files() {
   local size
   size=$(stat -c %s "$data/Kestrova.dat" 2>/dev/null || echo none)
@@ -162,11 +182,30 @@ check_operator_files() {
   if grep -q ' RXJUNK ' "$sim_log"; then fail "bytes that were no command frame reached the simulator"; fi
 }
 
+# The operator's own copy of a document survives a second install, and the
+# uninstaller takes the program and leaves every file of the data folder.
+reinstall_and_uninstall() {
+  printf 'own notes\r\n' >"$data/readme.txt"
+  local before
+  before=$(ls "$data")
+  "$WINE64" "$setup" /S || fail "the second install exited with $?"
+  "$WINESERVER" -w
+  [ "$(cat "$data/readme.txt")" = "$(printf 'own notes\r')" ] || fail "the install overwrote the operator's readme.txt"
+  "$WINE64" "$program_folder/uninstall.exe" /S || fail "the uninstaller exited with $?"
+  "$WINESERVER" -w # the uninstaller goes on from a copy of itself
+  [ ! -e "$program_folder/kestrova.exe" ] || fail "the uninstaller left kestrova.exe"
+  [ ! -e "$desktop_link" ] || fail "the uninstaller left the desktop shortcut"
+  [ "$(ls "$data")" = "$before" ] || fail "the uninstaller changed the data folder: $(ls "$data")"
+}
+
 make_prefix
 install_silently
 start_simulator
 start_program
 run_free_acceleration
 close_program
+check_every_dll_loaded
 check_operator_files
-echo "installed from $(basename "$setup"): identified, polled, F6 to a result, closed with the files in $data"
+reinstall_and_uninstall
+echo "installed from $(basename "$setup"): identified, polled, F6 to a result, closed with the files in $data;"
+echo "installed again over the operator's documents, uninstalled with the data folder kept"
