@@ -15,6 +15,11 @@
 #                bare Qt window, idle and loaded, and the instructions of its start;
 #                they print figures and fail on none
 #   make package the Debian packages kestrova and kestrova-sim and the source archive, in dist/
+#   make windows the Windows program, cross-built with mingw-w64: a folder, a zip and an
+#                installer in dist/, beside the source archives; the Qt it links is
+#                cross-built once into WINDOWS_CACHE (QTCHARTS_TARBALL: Qt Charts' release
+#                tarball, for a mirror without Debian's)
+#   make windows-test  the installer under Wine against the simulator, in a fresh prefix
 
 RUN_DIR        ?= run
 JOBS           ?= $(shell nproc)
@@ -38,14 +43,26 @@ TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-dra
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
+# The Windows program: the compilers, the assembler and Tcl that libjpeg-turbo's and
+# SQLite's builds use, GoogleTest's sources, NSIS, and Qt's Russian translations.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev nasm tcl googletest \
+                   nsis zip qt6-translations-l10n
+WINDOWS_TEST_PACKAGES = wine64 xvfb xauth xdotool imagemagick
+
+WINDOWS_CACHE    ?= $(HOME)/.cache/kestrova
+QTCHARTS_TARBALL ?=
+# Where make windows-test leaves its screenshot of the program under Wine.
+WINDOWS_SHOT     ?= dist/windows-under-wine.png
+VERSION          := $(shell sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
 FORMATTED_FOLDERS = src tests sim bench
 FORMATTED_FILES   = $(shell find $(FORMATTED_FOLDERS) -name '*.cpp' -o -name '*.h')
 
 FUZZ_RUN = FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run-fuzzers.sh build-fuzz
 
 .PHONY: run check test format check-format build build-asan build-fuzz soak fuzz \
-        bench package deps-build deps-run deps-check deps-test deps-format deps-fuzz deps-bench \
-        deps-package
+        bench package windows windows-test deps-build deps-run deps-check deps-test deps-format \
+        deps-fuzz deps-bench deps-package deps-windows deps-windows-test
 
 # Installs the Debian packages in $(1) that are not installed yet. As root it
 # runs apt-get; otherwise it prints the exact command to run and stops.
@@ -88,6 +105,12 @@ deps-bench: deps-build
 
 deps-package: deps-build
 	$(call install_missing,$(PACKAGE_PACKAGES))
+
+deps-windows: deps-build
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+deps-windows-test: deps-windows
+	$(call install_missing,$(WINDOWS_TEST_PACKAGES))
 
 # Configuring again finds what was installed since (Wine, mingw-w64, Xvfb turn
 # the Windows leg and the desktop hand-off from skipped to run). --fresh lets a
@@ -152,10 +175,19 @@ bench: deps-bench build
 package: deps-package build
 	rm -rf dist/deb && cpack --config build/CPackConfig.cmake -B dist/deb
 	mv dist/deb/*.deb dist/ && rm -rf dist/deb
-	version=$$(sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
-	git archive --prefix=kestrova-$$version/ -o dist/kestrova-$$version.tar.gz HEAD && \
-	lintian --fail-on error dist/kestrova_$${version}_*.deb dist/kestrova-sim_$${version}_*.deb && \
-	ls -l dist/*$$version*
+	git archive --prefix=kestrova-$(VERSION)/ -o dist/kestrova-$(VERSION).tar.gz HEAD
+	lintian --fail-on error dist/kestrova_$(VERSION)_*.deb dist/kestrova-sim_$(VERSION)_*.deb
+	ls -l dist/*$(VERSION)*
+
+# Qt is cross-built only when its cache folder is missing or incomplete.
+windows: deps-windows
+	WINDOWS_CACHE="$(WINDOWS_CACHE)" QTCHARTS_TARBALL="$(QTCHARTS_TARBALL)" JOBS=$(JOBS) \
+	  nice -n 10 scripts/windows/build.sh build-windows dist
+
+# The simulator is the Linux build's.
+windows-test: deps-windows-test windows build
+	xvfb-run -a -s "-screen 0 1280x1024x24" tests/installer/run-under-wine.sh \
+	  dist/kestrova-$(VERSION)-setup.exe build/sim/kestrova-sim build/installer-test $(WINDOWS_SHOT)
 
 run: deps-run build
 	RUN_DIR=$(RUN_DIR) ./scripts/run.sh

@@ -189,7 +189,7 @@ class WindowOnArchive {
 
  private:
   Archive archive_;
-  QtDesktopShell shell_;
+  SystemDesktopShell shell_;
   QtMessageBoxes messages_;
   QtFileDialogs fileDialogs_;
   QtPrintDialogs printDialogs_;

@@ -1,25 +1,7 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64):
+# Cross build of the instrument side for 64-bit Windows with Debian's mingw-w64:
 #   cmake --preset mingw (or -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(KESTROVA_MINGW_TRIPLET x86_64-w64-mingw32)
-# The posix thread model: its libstdc++ has std::thread and std::mutex, which
-# the win32 model of GCC 12 lacks.
-set(CMAKE_C_COMPILER ${KESTROVA_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KESTROVA_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${KESTROVA_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${KESTROVA_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-compilers.cmake)
 
 # Static runtime (libstdc++, libgcc, winpthread): each .exe runs on a bare
 # Windows or Wine without DLLs copied beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# Test executables are listed when ctest runs them, never at build time: the
-# build machine cannot run a Windows program without Wine set up for it.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

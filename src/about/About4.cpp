@@ -56,6 +56,15 @@ constexpr SupplierLine kSupplierLines[] = {
     {"MailLine2", u"service@example.com"},
 };
 
+// The project version, CMake's project(VERSION), in the about box's form:
+// 1.0.2 reads "1.00.0002". The installers carry the same version.
+QString VersionText() {
+  return QStringLiteral("%1.%2.%3")
+      .arg(KESTROVA_VERSION_MAJOR)
+      .arg(KESTROVA_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+      .arg(KESTROVA_VERSION_PATCH, 4, 10, QLatin1Char('0'));
+}
+
 QImage LoadInstrumentPicture() {
   QFile file{QString::fromLatin1(kInstrumentResource)};
   if (!file.open(QIODevice::ReadOnly)) {
@@ -106,7 +115,7 @@ void TAboutBox::BuildPanel() {
   AddLabel(panel, "ProductNameLabel", QStringLiteral("Product Name :"), {64, 8});
   AddLabel(panel, "ProductName", QStringLiteral("КЕСТРОВА"), {196, 8});
   AddLabel(panel, "VersionLabel", QStringLiteral("Version :"), {64, 30});
-  AddLabel(panel, "Version", QStringLiteral("1.00.0002"), {196, 30});
+  AddLabel(panel, "Version", VersionText(), {196, 30});
   AddLabel(panel, "CopyrightLabel", QStringLiteral("Copyright :"), {8, 56});
   AddLabel(panel, "Copyright", QStringLiteral("ООО «Пример-Прибор»"), {110, 56});
   int top = 82;

@@ -10,7 +10,7 @@
 
 namespace kestrova {
 
-void QtDesktopShell::Open(const QString& fullName) {
+void SystemDesktopShell::Open(const QString& fullName) {
   // Qt says no more than that the desktop refused: no application, or no
   // desktop at all.
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fullName))) {

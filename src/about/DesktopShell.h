@@ -14,9 +14,11 @@ class DesktopShell {
   virtual void Open(const QString& fullName) = 0;
 };
 
-// Qt's desktop services: on Linux xdg-open, started with an argument list and
-// never through a shell, so no file name is ever read as a command.
-class QtDesktopShell : public DesktopShell {
+// The system's own hand-off: on Windows the shell's "open" verb
+// (DesktopShellWin32.cpp), elsewhere Qt's desktop services, on Linux xdg-open
+// started with an argument list and never through a shell, so no file name is
+// ever read as a command (DesktopShell.cpp).
+class SystemDesktopShell : public DesktopShell {
  public:
   void Open(const QString& fullName) override;
 };

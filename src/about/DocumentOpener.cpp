@@ -2,6 +2,7 @@
 // file, handed to the desktop, or the "file not found" warning.
 #include "about/DocumentOpener.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <utility>
 
@@ -23,7 +24,9 @@ void DocumentOpener::OpenFile(const QString& fullName, QWidget* parent) const {
     if (QFileInfo(fullName).isFile()) {
       shell_.Open(fullName);
     } else {
-      messages_.Ask(parent, QMessageBox::Warning, kFileNotFound + fullName,
+      // The operator reads the name in his system's form: backslashes on Windows.
+      messages_.Ask(parent, QMessageBox::Warning,
+                    kFileNotFound + QDir::toNativeSeparators(fullName),
                     QMessageBox::Ok | QMessageBox::Cancel);
     }
   } catch (...) {

@@ -27,7 +27,8 @@ class DocumentOpener {
   // The document of that name in the program folder.
   void OpenDocument(const QString& name, QWidget* parent) const;
   // A file by its full name, as the open dialogs return it. A missing file
-  // gives a warning with OK and Cancel over parent; nothing else is reported.
+  // gives a warning with OK and Cancel over parent, naming it with the
+  // system's separators; nothing else is reported.
   void OpenFile(const QString& fullName, QWidget* parent) const;
 
   const QString& ProgramFolder() const { return programFolder_; }

@@ -7,7 +7,12 @@
 
 namespace kestrova {
 
-QString ProgramFolderAtStartUp() { return QDir::currentPath() + QLatin1Char('/'); }
+QString ProgramFolderAtStartUp() {
+  QString folder = QDir::currentPath();
+  // A drive or file-system root ("C:/", "/") ends with its separator already.
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
 
 QString ProgramFilePath(const QString& programFolder, const QString& fileName) {
   const QString asGiven = programFolder + fileName;

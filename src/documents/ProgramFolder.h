@@ -6,7 +6,8 @@
 
 namespace kestrova {
 
-// The current directory with its trailing separator, taken once at start-up.
+// The current directory with one trailing separator, taken once at start-up;
+// Qt's form, with forward slashes on every platform.
 QString ProgramFolderAtStartUp();
 
 // The path of `fileName` in `programFolder` (which ends with a separator). An

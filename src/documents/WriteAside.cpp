@@ -1,13 +1,16 @@
 // QSaveFile writes a temporary file beside the target and renames it over the
-// target only when every byte has reached it. A folder that refuses new files
-// (a shared folder where only the program's files were made writable) leaves
-// no room for the temporary file; there the target is written in place.
+// target only when every byte has reached it; on Windows our own temporary file
+// takes the target's place through ReplaceFileW (FileReplace.h). A folder that
+// refuses new files (a shared folder where only the program's files were made
+// writable) leaves no room for the temporary file; there the target is written
+// in place.
 #include "documents/WriteAside.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <optional>
 
 #include "logging/Categories.h"
@@ -18,6 +21,10 @@
 #include <cerrno>
 
 #include "diagnostics/ErrorText.h"
+#endif
+
+#ifdef Q_OS_WIN
+#include "documents/FileReplace.h"
 #endif
 
 namespace kestrova {
@@ -88,9 +95,47 @@ WriteOutcome WriteInPlace(const QString& path, const QByteArray& bytes, const QS
   return WriteOutcome::NotWritten;
 }
 
+#ifdef Q_OS_WIN
+// QSaveFile would put the new file in place with MoveFileExW, which gives the
+// target the new file's security and creation time; ReplaceFileW keeps the
+// target's own.
+WriteOutcome WriteAsideAndReplace(const QString& path, const QByteArray& bytes) {
+  const QFileInfo target(path);
+  // A read-only file is refused as QSaveFile refuses it, before anything is made.
+  if (target.isFile() && !target.isWritable()) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly);
+    return Failed(file, QStringLiteral("not created"), WriteOutcome::NotCreated);
+  }
+  // Beside the target: a replace never crosses volumes. Removed when this
+  // returns, unless it took the target's place.
+  QTemporaryFile aside(path + QStringLiteral(".XXXXXX"));
+  if (!aside.open()) {
+    if (target.isFile()) return WriteInPlace(path, bytes, aside.errorString());
+    return Failed(aside, QStringLiteral("not created"), WriteOutcome::NotCreated);
+  }
+  if (!WriteAll(aside, bytes)) {
+    return Failed(aside, QStringLiteral("not written"), WriteOutcome::NotWritten);
+  }
+  // ReplaceFileW needs the new file closed.
+  aside.close();
+  const QString notReplaced = ReplaceWithWrittenFile(path, aside.fileName());
+  if (!notReplaced.isEmpty()) {
+    qCWarning(lcDocuments).noquote()
+        << QStringLiteral("%1 not put in place: %2").arg(path, notReplaced);
+    return WriteOutcome::NotWritten;
+  }
+  aside.setAutoRemove(false);
+  return WriteOutcome::Written;
+}
+#endif
+
 }  // namespace
 
 WriteOutcome WriteFileAside(const QString& path, const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+  return WriteAsideAndReplace(path, bytes);
+#else
   QSaveFile file(path);
   // Qt's own direct-write fallback would truncate the file with no way back;
   // WriteInPlace keeps the old content until the new one is in.
@@ -108,6 +153,7 @@ WriteOutcome WriteFileAside(const QString& path, const QByteArray& bytes) {
     return Failed(file, QStringLiteral("not put in place"), WriteOutcome::NotWritten);
   }
   return WriteOutcome::Written;
+#endif
 }
 
 }  // namespace kestrova

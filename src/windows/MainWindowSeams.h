@@ -30,7 +30,7 @@ class QtSeams {
   QtPrintDialogs printDialogs_;
   QtColorPicker colorPicker_;
   QtMessageBoxes messages_;
-  QtDesktopShell shell_;
+  SystemDesktopShell shell_;
 };
 
 }  // namespace kestrova

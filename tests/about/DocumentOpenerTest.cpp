@@ -13,6 +13,8 @@
 namespace kestrova::abouttest {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 enum class Present { File, Nothing, Folder };
 
 struct OpenCase {
@@ -55,7 +57,8 @@ TEST_P(OpenDocumentCase, OpensAnExistingFileOrWarnsWithTheFullName) {
   } else {
     EXPECT_TRUE(shell.opened.empty());
     ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_EQ(messages.asked[0].text, QStringLiteral("Файл не найден :") + fullName);
+    EXPECT_EQ(messages.asked[0].text,
+              QStringLiteral("Файл не найден :") + QDir::toNativeSeparators(fullName));
     EXPECT_EQ(messages.asked[0].icon, QMessageBox::Warning);
     EXPECT_EQ(messages.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(messages.asked[0].parent, &mainWindow);
@@ -87,6 +90,44 @@ TEST(DocumentOpener, WarningTextFollowsAForeignLookingFolderVerbatim) {
   ASSERT_EQ(messages.asked.size(), 1u);
   EXPECT_EQ(messages.asked[0].text, QStringLiteral("Файл не найден :C:\\P\\readme.txt"));
 }
+
+// The program folder arrives in Qt's form (forward slashes, one separator at
+// the end, a root keeping its own); the operator reads the name in his
+// system's form.
+struct ShownNameCase {
+  const char* name;
+  QString programFolder;
+  QString shownOnWindows;
+  QString shownElsewhere;
+};
+void PrintTo(const ShownNameCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class ShownNameTest : public testing::TestWithParam<ShownNameCase> {};
+
+TEST_P(ShownNameTest, WarningNamesTheFileWithTheSystemsSeparators) {
+  RecordingShell shell;
+  RecordingMessageBoxes messages;
+  const DocumentOpener documents(GetParam().programFolder, shell, messages);
+  documents.OpenDocument(kHelpDocument, nullptr);
+  ASSERT_EQ(messages.asked.size(), 1u);
+#ifdef Q_OS_WIN
+  const QString shown = GetParam().shownOnWindows;
+#else
+  const QString shown = GetParam().shownElsewhere;
+#endif
+  EXPECT_EQ(messages.asked[0].text, QStringLiteral("Файл не найден :") + shown);
+}
+
+// Folders that no test machine has, so the warning always comes.
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ShownNameTest,
+    testing::Values(ShownNameCase{"Folder", u"C:/Kestrova/"_s, u"C:\\Kestrova\\readme.txt"_s,
+                                  u"C:/Kestrova/readme.txt"_s},
+                    ShownNameCase{"DriveRoot", u"Q:/"_s, u"Q:\\readme.txt"_s, u"Q:/readme.txt"_s},
+                    ShownNameCase{"NestedWithCyrillic", u"D:/Отчеты/2026/"_s,
+                                  u"D:\\Отчеты\\2026\\readme.txt"_s,
+                                  u"D:/Отчеты/2026/readme.txt"_s}),
+    [](const testing::TestParamInfo<ShownNameCase>& info) { return info.param.name; });
 
 TEST(DocumentOpener, AFailingDesktopIsSwallowed) {
   QTemporaryDir folder;

@@ -24,6 +24,16 @@ TEST(ProgramFolder, IsTheCurrentDirectoryWithATrailingSeparator) {
   EXPECT_TRUE(programFolder.endsWith(u'/'));
 }
 
+// The root's own separator is the only one: "C:/" or "/", never "C://".
+TEST(ProgramFolder, AtARootKeepsItsSingleSeparator) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+  const QString programFolder = ProgramFolderAtStartUp();
+  QDir::setCurrent(before);
+  EXPECT_EQ(programFolder, QDir::rootPath());
+  EXPECT_FALSE(programFolder.endsWith(u"//"_s));
+}
+
 struct LookupCase {
   const char* name;
   QStringList existingFiles;

@@ -56,7 +56,7 @@ TEST(DesktopHandOff, AFileNameFullOfShellSyntaxIsOneArgumentOfTheLauncher) {
   ASSERT_TRUE(document.open(QIODevice::WriteOnly));
   document.close();
 
-  QtDesktopShell().Open(name);
+  SystemDesktopShell().Open(name);
 
   const QList<QByteArray> arguments = WaitForArguments(record);
   ASSERT_EQ(arguments.size(), 1);
