@@ -53,7 +53,9 @@ WINDOWS_CACHE    ?= $(HOME)/.cache/kestrova
 QTCHARTS_TARBALL ?=
 # Where make windows-test leaves its screenshot of the program under Wine.
 WINDOWS_SHOT     ?= dist/windows-under-wine.png
-VERSION          := $(shell sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The project's version from CMakeLists.txt. Braces, not parentheses, around the call:
+# make would count the unbalanced "(" of "project(" as part of it.
+VERSION          := ${shell sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
 
 FORMATTED_FOLDERS = src tests sim bench
 FORMATTED_FILES   = $(shell find $(FORMATTED_FOLDERS) -name '*.cpp' -o -name '*.h')
