@@ -45,7 +45,8 @@ main() {
   prefix=$("$here/third-party.sh" --prefix)
   mkdir -p "$dist"
   build_program "$prefix"
-  "$here/deploy.sh" "$build" "$prefix" "$version" "$dist"
+  # Qt's CMake puts a Windows executable at the top of the build folder.
+  "$here/deploy.sh" "$build/kestrova.exe" "$prefix" "$version" "$dist"
   build_installer
   copy_sources
   ls -l "$program.zip" "$setup"

@@ -3,12 +3,12 @@
 # it as a zip: kestrova.exe, the Qt plugins it loads, every DLL that the import
 # tables of the two reach (walked, not guessed), the documents and the licences.
 #
-#   deploy.sh <build folder> <cross-built Qt prefix> <version> <dist folder>
+#   deploy.sh <kestrova.exe> <cross-built Qt prefix> <version> <dist folder>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-build=$1
+program=$1
 prefix=$2
 version=$3
 dist=$4
@@ -73,7 +73,7 @@ walk_imports() {
 copy_program_and_plugins() {
   rm -rf "$folder"
   mkdir -p "$folder"
-  cp "$build/src/windows/kestrova.exe" "$folder/"
+  cp "$program" "$folder/kestrova.exe"
   local plugin
   for plugin in "${PLUGINS[@]}"; do
     mkdir -p "$folder/$(dirname "$plugin")"

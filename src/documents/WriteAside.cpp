@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QUuid>
 #include <optional>
 
 #include "logging/Categories.h"
@@ -107,25 +107,28 @@ WriteOutcome WriteAsideAndReplace(const QString& path, const QByteArray& bytes) 
     file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly);
     return Failed(file, QStringLiteral("not created"), WriteOutcome::NotCreated);
   }
-  // Beside the target: a replace never crosses volumes. Removed when this
-  // returns, unless it took the target's place.
-  QTemporaryFile aside(path + QStringLiteral(".XXXXXX"));
-  if (!aside.open()) {
+  // Beside the target, so that a replace never crosses volumes. A plain QFile
+  // under a fresh name: QTemporaryFile keeps its handle open on Windows after
+  // close(), and the replace then fails with a sharing violation.
+  QFile aside(path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8));
+  if (!aside.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     if (target.isFile()) return WriteInPlace(path, bytes, aside.errorString());
     return Failed(aside, QStringLiteral("not created"), WriteOutcome::NotCreated);
   }
   if (!WriteAll(aside, bytes)) {
-    return Failed(aside, QStringLiteral("not written"), WriteOutcome::NotWritten);
+    const WriteOutcome outcome =
+        Failed(aside, QStringLiteral("not written"), WriteOutcome::NotWritten);
+    aside.remove();
+    return outcome;
   }
-  // ReplaceFileW needs the new file closed.
   aside.close();
   const QString notReplaced = ReplaceWithWrittenFile(path, aside.fileName());
   if (!notReplaced.isEmpty()) {
     qCWarning(lcDocuments).noquote()
         << QStringLiteral("%1 not put in place: %2").arg(path, notReplaced);
+    aside.remove();
     return WriteOutcome::NotWritten;
   }
-  aside.setAutoRemove(false);
   return WriteOutcome::Written;
 }
 #endif

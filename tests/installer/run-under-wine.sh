@@ -153,12 +153,13 @@ close_program() {
   "$WINESERVER" -w
 }
 
-# A text file in Windows-1251: it decodes as such, is not UTF-8, and holds
-# Cyrillic letters.
+# A text file in Windows-1251: it holds Cyrillic letters (bytes 0xC0 to 0xFF
+# there), decodes as Windows-1251, and is not UTF-8.
 is_windows_1251_text() {
   local file=$1
   [ -s "$file" ] || return 1
-  iconv -f CP1251 -t UTF-8 "$file" | grep -q '[А-Яа-я]' || return 1
+  LC_ALL=C grep -q "$(printf '[\300-\377]')" "$file" || return 1
+  iconv -f CP1251 -t UTF-8 "$file" >/dev/null || return 1
   ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1
 }
 
