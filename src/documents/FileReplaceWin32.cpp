@@ -6,6 +6,7 @@
 
 #include "diagnostics/ErrorText.h"
 #include "documents/FileReplace.h"
+#include "logging/Categories.h"
 
 // Last, so that its macros reach none of the headers above.
 #include <windows.h>
@@ -44,13 +45,30 @@ QString ReplaceWithWrittenFile(const QString& target, const QString& written) {
   const std::wstring to = NativeName(target);
   const QString notFlushed = FlushToDisk(from);
   if (!notFlushed.isEmpty()) return QStringLiteral("not flushed to the disk: ") + notFlushed;
-  // Without a backup file name a failed replace leaves the target under its
-  // own name with its own content.
-  const bool done = QFileInfo::exists(target)
-                        ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                        : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-  return done ? QString() : LastErrorText();
+  if (!QFileInfo::exists(target)) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? QString()
+                                                                            : LastErrorText();
+  }
+  // The old content goes under a backup name of our own: without one, the
+  // system moves it under a name of its choosing, and a replace that fails
+  // half-way leaves it there (Wine leaves such a file whenever another program
+  // holds the target open).
+  const std::wstring backup = from + L".old";
+  if (ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr) != 0) {
+    if (!DeleteFileW(backup.c_str())) {
+      qCWarning(lcDocuments).noquote() << QStringLiteral("%1.old not removed: %2")
+                                              .arg(QDir::toNativeSeparators(written), LastErrorText());
+    }
+    return {};
+  }
+  const DWORD error = GetLastError();
+  // The new file could not take the target's name, which the old content has
+  // already left: the old content goes back under it.
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    MoveFileExW(backup.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+  }
+  return QString::fromStdString(Win32ErrorText(error));
 }
 
 }  // namespace kestrova
