@@ -47,7 +47,7 @@ FUZZ_PACKAGES   = clang libclang-rt-14-dev
 # SQLite's builds use, GoogleTest's sources, NSIS, and Qt's Russian translations.
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev nasm tcl googletest \
                    nsis zip qt6-translations-l10n
-WINDOWS_TEST_PACKAGES = wine64 xvfb xauth xdotool imagemagick
+WINDOWS_TEST_PACKAGES = wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool imagemagick
 
 WINDOWS_CACHE    ?= $(HOME)/.cache/kestrova
 QTCHARTS_TARBALL ?=

@@ -76,8 +76,13 @@ make_prefix() {
   {
     printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n"COM1"="%s"\n' "$link"
     for n in 2 3 4 5 6 7 8; do printf '"COM%s"=""\n' "$n"; done
-  } >"$work/ports.reg"
-  "$WINE64" regedit /S "$work/ports.reg"
+    # Windows has Arial, which the program's windows ask for; Wine has none of
+    # its own and would fall back to a serif face of other widths. Liberation
+    # Sans has Arial's metrics, as it stands for Arial on this machine's desktop.
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+    printf '"Arial"="Liberation Sans"\n'
+  } >"$work/settings.reg"
+  "$WINE64" regedit /S "$work/settings.reg"
   "$WINESERVER" -w
 }
 
