@@ -37,11 +37,25 @@ void Place(QWidget* widget, const Placement& placement) {
   Place(widget, placement.rect);
 }
 
-// A button's picture grows and shrinks with its caption.
+// The width a button's picture and caption take side by side; 4 is the
+// toolkit's gap between them. The style draws them centred and clips them only
+// at the button's edges.
+int CaptionWidth(const QPushButton* button) {
+  return button->iconSize().width() + 4 + button->fontMetrics().horizontalAdvance(button->text());
+}
+
+// A button's picture grows and shrinks with its caption. Some systems draw a
+// font wider than the layout's proportions allow for (Windows rounds each
+// letter to whole pixels): there the caption's font steps down until the
+// caption fits, rather than being cut.
 void PlaceButton(QPushButton* button, const Placement& placement) {
   Place(button, placement);
-  const int side = button->fontMetrics().ascent();
-  button->setIconSize(QSize(side, side));
+  for (int points = DrawablePointSize(placement.font);; --points) {
+    const int side = button->fontMetrics().ascent();
+    button->setIconSize(QSize(side, side));
+    if (points <= 1 || CaptionWidth(button) <= button->width()) break;
+    SetPointSize(button, points - 1);
+  }
 }
 
 // A box whose height comes from its font: the font first, then its height.

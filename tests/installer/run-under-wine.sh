@@ -89,6 +89,14 @@ make_prefix() {
 unix_path() { "$WINE64" winepath -u "$1" 2>/dev/null; }
 windows_variable() { "$WINE64" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 
+# The PE header's subsystem field: 2 for a Windows GUI program, 3 for a console
+# program, which Windows starts with a console window of its own.
+pe_subsystem() {
+  local pe
+  pe=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t u2 -j $((pe + 92)) -N 2 "$1" | tr -d ' '
+}
+
 install_silently() {
   "$WINE64" "$setup" /S || fail "the installer exited with $?"
   "$WINESERVER" -w
@@ -97,6 +105,8 @@ install_silently() {
   desktop_link=$(unix_path "$(windows_variable USERPROFILE)\\Desktop\\Kestrova.lnk")
   [ -f "$program_folder/kestrova.exe" ] || fail "no kestrova.exe in $program_folder"
   [ -f "$program_folder/uninstall.exe" ] || fail "no uninstaller in $program_folder"
+  [ "$(pe_subsystem "$program_folder/kestrova.exe")" = 2 ] ||
+    fail "kestrova.exe is a console program: Windows would open a console window beside it"
   local document
   for document in readme.txt produkt.txt licence.rtf; do
     cmp -s "$program_folder/$document" "$data/$document" || fail "$document not in the data folder $data"

@@ -157,6 +157,24 @@ TEST_F(LayoutOnWindowTest, TinyWindowsStaySafe) {
   EXPECT_EQ(window.Controls().Panel3->geometry(), QRect(852, 1, 140, 513));
 }
 
+// A caption wider than the laid-out button, as a font drawn wider on another
+// system makes it: its font steps down until the caption fits, and comes back
+// to the layout's size when there is room again.
+TEST_F(LayoutOnWindowTest, AButtonCaptionTooWideTakesASmallerFont) {
+  TForm1& window = StartWindow();
+  QPushButton* button = window.Controls().BitBtn7;
+  button->setText(button->text().repeated(2));
+  window.centralWidget()->resize(1000, 600);
+  EXPECT_LT(button->font().pointSize(), 11);
+  EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width(),
+            button->width());
+  EXPECT_EQ(button->iconSize().height(), button->fontMetrics().ascent());
+
+  button->setText(button->text().left(button->text().size() / 2));
+  window.centralWidget()->resize(1001, 600);
+  EXPECT_EQ(button->font().pointSize(), 11);
+}
+
 struct BarScaleCase {
   int chartQuantity;
   QStringList numbers;
