@@ -47,7 +47,7 @@ QString ReplaceWithWrittenFile(const QString& target, const QString& written) {
   if (!notFlushed.isEmpty()) return QStringLiteral("not flushed to the disk: ") + notFlushed;
   if (!QFileInfo::exists(target)) {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ? QString()
-                                                                            : LastErrorText();
+                                                                              : LastErrorText();
   }
   // The old content goes under a backup name of our own: without one, the
   // system moves it under a name of its choosing, and a replace that fails
@@ -57,8 +57,9 @@ QString ReplaceWithWrittenFile(const QString& target, const QString& written) {
   if (ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
                    nullptr, nullptr) != 0) {
     if (!DeleteFileW(backup.c_str())) {
-      qCWarning(lcDocuments).noquote() << QStringLiteral("%1.old not removed: %2")
-                                              .arg(QDir::toNativeSeparators(written), LastErrorText());
+      qCWarning(lcDocuments).noquote()
+          << QStringLiteral("%1.old not removed: %2")
+                 .arg(QDir::toNativeSeparators(written), LastErrorText());
     }
     return {};
   }
