@@ -21,7 +21,6 @@ JOBS=${JOBS:-$(nproc)}
 sources=$WINDOWS_CACHE/sources
 work=$WINDOWS_CACHE/work-$WINDOWS_PREFIX_NAME
 apt_dir=$WINDOWS_CACHE/apt
-host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 step() { echo "== $*"; }
 
@@ -149,7 +148,9 @@ build_libjpeg() {
 # naming them keeps a mingw library found by chance out of the build.
 build_qtbase() {
   step "qtbase"
-  local source=$work/qtbase build=$work/qtbase-build
+  local source=$work/qtbase build=$work/qtbase-build host_multiarch
+  # Debian's own Qt runs the host tools; asked here, so that --prefix needs no dpkg-dev.
+  host_multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
   unpack_source "$QTBASE_SOURCE" "$source"
   # shellcheck disable=SC2046
   cmake -S "$source" -B "$build" $(cross_cmake_options) $(toolchain_option) \
