@@ -32,6 +32,11 @@ const char* const kSqliteSetUp[] = {
 
 }  // namespace
 
+bool ArchiveEngineAvailable(ArchiveEngine engine) {
+  return QSqlDatabase::isDriverAvailable(engine == ArchiveEngine::SQLite ? QStringLiteral("QSQLITE")
+                                                                         : QStringLiteral("QPSQL"));
+}
+
 ArchiveConnection::ArchiveConnection(const ArchiveSettings& settings, const QString& programFolder)
     // Qt names connections process-wide; two live objects never share an address.
     : name_(QStringLiteral("kestrova-archive-%1").arg(reinterpret_cast<quintptr>(this))),

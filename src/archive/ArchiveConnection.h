@@ -10,6 +10,10 @@
 
 namespace kestrova {
 
+// Whether this computer has Qt's database driver for the engine: a Windows
+// desk carries SQLite's alone.
+bool ArchiveEngineAvailable(ArchiveEngine engine);
+
 class ArchiveConnection {
  public:
   // The SQLite file is looked for in the program folder (ending with a separator).

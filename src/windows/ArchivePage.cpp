@@ -29,8 +29,9 @@ bool SameArchiveSettings(const ArchiveSettings& a, const ArchiveSettings& b) {
          a.user == b.user;
 }
 
-ArchivePage::ArchivePage(QWidget* parent)
+ArchivePage::ArchivePage(bool serverAvailable, QWidget* parent)
     : QWidget(parent),
+      serverAvailable_(serverAvailable),
       sqlite_(new QRadioButton(QStringLiteral("Файл на этом компьютере (SQLite, Kestrova.db)"))),
       postgres_(new QRadioButton(QStringLiteral("Сервер PostgreSQL станции"))),
       port_(new QSpinBox()) {
@@ -52,10 +53,14 @@ ArchivePage::ArchivePage(QWidget* parent)
   database_ = AddField(form, "ArchiveDatabase", QStringLiteral("База данных:"));
   user_ = AddField(form, "ArchiveUser", QStringLiteral("Пользователь:"));
 
-  auto* note = new QLabel(
-      QStringLiteral("Пароль программа не хранит: PostgreSQL берёт его из своего файла паролей "
-                     "(pgpass) или файла служб.\nИзменения вступают в силу при следующем "
-                     "запуске программы."));
+  QString noteText = QStringLiteral(
+      "Пароль программа не хранит: PostgreSQL берёт его из своего файла паролей "
+      "(pgpass) или файла служб.\nИзменения вступают в силу при следующем запуске программы.");
+  if (!serverAvailable_) {
+    postgres_->setEnabled(false);
+    noteText += QStringLiteral("\nДрайвер PostgreSQL на этом компьютере не установлен.");
+  }
+  auto* note = new QLabel(noteText);
   note->setObjectName(QStringLiteral("ArchiveNote"));
   note->setWordWrap(true);
 
@@ -89,7 +94,7 @@ ArchiveSettings ArchivePage::Settings() const {
 }
 
 void ArchivePage::EnableServerFields() {
-  const bool server = postgres_->isChecked();
+  const bool server = serverAvailable_ && postgres_->isChecked();
   for (QWidget* field : {static_cast<QWidget*>(host_), static_cast<QWidget*>(port_),
                          static_cast<QWidget*>(database_), static_cast<QWidget*>(user_)}) {
     field->setEnabled(server);

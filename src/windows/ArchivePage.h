@@ -18,7 +18,9 @@ class ArchivePage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ArchivePage(QWidget* parent = nullptr);
+  // Without a server driver on this computer the server cannot be chosen; a
+  // server already set stays shown as it is.
+  explicit ArchivePage(bool serverAvailable, QWidget* parent = nullptr);
 
   void Show(const ArchiveSettings& settings);
   // What the page shows now. The server's fields are kept with SQLite too,
@@ -28,6 +30,7 @@ class ArchivePage : public QWidget {
  private:
   void EnableServerFields();
 
+  bool serverAvailable_;
   QRadioButton* sqlite_;
   QRadioButton* postgres_;
   QLineEdit* host_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "about/MessageBoxes.h"
+#include "archive/ArchiveConnection.h"
 #include "documents/SettingsFile.h"
 #include "windows/ArchivePage.h"
 #include "windows/BoxColors.h"
@@ -77,7 +78,7 @@ TPagesDlg::TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& 
       messages_(messages),
       placeAtDefaults_(std::move(placeAtDefaults)),
       programFolder_(programFolder),
-      archivePage_(new ArchivePage()) {
+      archivePage_(new ArchivePage(ArchiveEngineAvailable(ArchiveEngine::PostgreSQL))) {
   setObjectName(QStringLiteral("PagesDlg"));
   setWindowTitle(QStringLiteral("Опции"));
   MakeFixedDialog(*this, kClientSize);

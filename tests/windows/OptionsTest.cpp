@@ -21,6 +21,7 @@
 #include "documents/SettingsFile.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
+#include "windows/ArchivePage.h"
 #include "windows/ColorPicker.h"
 #include "windows/Options.h"
 
@@ -324,6 +325,33 @@ TEST_F(OptionsFixture, ArchivePageRoundTripsItsOwnFile) {
   Click("CancelBtn");
   EXPECT_EQ(LoadArchiveSettings(folder_.Path()).engine, ArchiveEngine::PostgreSQL);
   EXPECT_TRUE(messages_.asked.empty());
+}
+
+// A desk without the PostgreSQL driver (Windows carries SQLite's alone): the
+// server cannot be chosen and the page says why; a server set in the file
+// beforehand stays shown, its fields closed.
+TEST(ArchivePageWithoutServerDriver, OffersTheFileAloneAndSaysWhy) {
+  ArchivePage page(false);
+  ArchiveSettings server;
+  server.engine = ArchiveEngine::PostgreSQL;
+  server.host = QStringLiteral("db.station");
+  page.Show(server);
+  EXPECT_FALSE(page.findChild<QRadioButton*>(QStringLiteral("ArchivePostgres"))->isEnabled());
+  EXPECT_TRUE(page.findChild<QRadioButton*>(QStringLiteral("ArchivePostgres"))->isChecked());
+  EXPECT_FALSE(page.findChild<QLineEdit*>(QStringLiteral("ArchiveHost"))->isEnabled());
+  EXPECT_TRUE(
+      page.findChild<QLabel*>(QStringLiteral("ArchiveNote"))
+          ->text()
+          .endsWith(QStringLiteral("Драйвер PostgreSQL на этом компьютере не установлен.")));
+  EXPECT_EQ(page.Settings().host, QStringLiteral("db.station"));
+
+  ArchivePage withDriver(true);
+  withDriver.Show(server);
+  EXPECT_TRUE(withDriver.findChild<QRadioButton*>(QStringLiteral("ArchivePostgres"))->isEnabled());
+  EXPECT_TRUE(withDriver.findChild<QLineEdit*>(QStringLiteral("ArchiveHost"))->isEnabled());
+  EXPECT_FALSE(withDriver.findChild<QLabel*>(QStringLiteral("ArchiveNote"))
+                   ->text()
+                   .contains(QStringLiteral("Драйвер")));
 }
 
 TEST_F(OptionsFixture, ArchiveSettingsThatCannotBeWrittenAreSaidSo) {
