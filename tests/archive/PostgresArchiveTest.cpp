@@ -19,7 +19,7 @@ using test::ArchiveDatabase;
 using test::SampleRecord;
 using test::TempFolder;
 
-constexpr int kPatience = 60000;
+constexpr int kServerPatience = 60000;
 
 class PostgresArchiveTest : public ::testing::Test {
  protected:
@@ -71,7 +71,7 @@ TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
          QString::number(kCount), QStringLiteral("P%1-").arg(i), QStringLiteral("wait")});
   }
   for (const auto& program : programs) {
-    ASSERT_TRUE(program->waitForFinished(kPatience));
+    ASSERT_TRUE(program->waitForFinished(kServerPatience));
     EXPECT_EQ(program->exitCode(), 0);
   }
   const int total = kCount * GetParam().computers.size();
@@ -105,12 +105,12 @@ TEST_F(PostgresArchiveTest, ServerKilledMidStreamLosesNothing) {
     numbers.append(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
     archive.Append(SampleRecord(QStringLiteral("LANE-1"), numbers.last(), 300));
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() >= 5; }, kPatience));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() >= 5; }, kServerPatience));
   ASSERT_TRUE(database.Server()->Stop(true));
-  ASSERT_TRUE(availability.wait(kPatience));
+  ASSERT_TRUE(availability.wait(kServerPatience));
   const int deliveredBeforeRestart = delivered.size();
   ASSERT_TRUE(database.Server()->Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == kCount; }, kPatience));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == kCount; }, kServerPatience));
 
   EXPECT_LT(deliveredBeforeRestart, kCount);
   EXPECT_EQ(Column(QStringLiteral(

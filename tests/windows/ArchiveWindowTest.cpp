@@ -39,7 +39,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::RunEventLoopUntil;
 
-constexpr auto kPatience = 20s;
+constexpr auto kArchivePatience = 20s;
 
 struct Kept {
   const char16_t* vehicle;
@@ -87,7 +87,7 @@ class ArchiveWindowTest : public ::testing::Test {
     archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
     QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
     for (const Kept& kept : kKept) archive_->Append(MakeRecord(kept));
-    ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == 3; }, kPatience));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == 3; }, kArchivePatience));
     window_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
         *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
     AndWaitForRows([this] { window_->show(); });
@@ -98,7 +98,7 @@ class ArchiveWindowTest : public ::testing::Test {
     QSignalSpy shown(window_.get(), &ArchiveWindow::RowsShown);
     change();
     ASSERT_TRUE(
-        RunEventLoopUntil([&] { return shown.count() > 0 && !window_->Waiting(); }, kPatience));
+        RunEventLoopUntil([&] { return shown.count() > 0 && !window_->Waiting(); }, kArchivePatience));
   }
 
   QStringList Column(RowColumn column) const {
@@ -117,7 +117,7 @@ class ArchiveWindowTest : public ::testing::Test {
   // The message box the archive window shows once its answer is in.
   QString AwaitMessage() {
     const int before = seams_.log.size();
-    EXPECT_TRUE(RunEventLoopUntil([&] { return seams_.log.size() > before; }, kPatience));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return seams_.log.size() > before; }, kArchivePatience));
     return seams_.log.isEmpty() ? QString() : seams_.log.last();
   }
 
@@ -177,7 +177,7 @@ TEST_F(ArchiveWindowTest, EnterOpensTheRecordWithItsChartAndReportSavedLikeTheLi
   table.setFocus();
   QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClick(&table, Qt::Key_Return);
-  ASSERT_TRUE(RunEventLoopUntil([&] { return opened.count() == 1; }, kPatience));
+  ASSERT_TRUE(RunEventLoopUntil([&] { return opened.count() == 1; }, kArchivePatience));
   auto* record = qobject_cast<ArchiveRecordWindow*>(opened[0][0].value<QDialog*>());
   ASSERT_NE(record, nullptr);
 
