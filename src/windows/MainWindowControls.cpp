@@ -84,6 +84,13 @@ FigureControls MakeFigureRow(const char* panelName, const char* figureName,
   row.figure->setFocusPolicy(Qt::NoFocus);
   row.figure->setAlignment(Qt::AlignCenter);
   row.figure->setFont(FigureFont());
+  // The figures change several times a second. Without the style's rounded
+  // frame (barely visible, black on black) the box is one filled rectangle
+  // that covers its whole place, so a change repaints the box alone, not the
+  // panel behind it, and the frame's antialiased outline is not drawn each
+  // time: together a fifth of the program's CPU while it polls.
+  row.figure->setFrame(false);
+  row.figure->setAttribute(Qt::WA_OpaquePaintEvent);
 
   row.caption = new QPlainTextEdit(caption, row.panel);
   row.caption->setObjectName(QString::fromLatin1(captionName));
