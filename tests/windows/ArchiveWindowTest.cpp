@@ -97,8 +97,8 @@ class ArchiveWindowTest : public ::testing::Test {
   void AndWaitForRows(const std::function<void()>& change) {
     QSignalSpy shown(window_.get(), &ArchiveWindow::RowsShown);
     change();
-    ASSERT_TRUE(
-        RunEventLoopUntil([&] { return shown.count() > 0 && !window_->Waiting(); }, kArchivePatience));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return shown.count() > 0 && !window_->Waiting(); },
+                                  kArchivePatience));
   }
 
   QStringList Column(RowColumn column) const {
