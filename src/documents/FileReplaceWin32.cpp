@@ -66,8 +66,12 @@ QString ReplaceWithWrittenFile(const QString& target, const QString& written) {
   const DWORD error = GetLastError();
   // The new file could not take the target's name, which the old content has
   // already left: the old content goes back under it.
-  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-    MoveFileExW(backup.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+      !MoveFileExW(backup.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    qCWarning(lcDocuments).noquote()
+        << QStringLiteral("the previous content of %1 is left in %2.old: %3")
+               .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(written),
+                    LastErrorText());
   }
   return QString::fromStdString(Win32ErrorText(error));
 }

@@ -87,8 +87,8 @@ FigureControls MakeFigureRow(const char* panelName, const char* figureName,
   // The figures change several times a second. Without the style's rounded
   // frame (barely visible, black on black) the box is one filled rectangle
   // that covers its whole place, so a change repaints the box alone, not the
-  // panel behind it, and the frame's antialiased outline is not drawn each
-  // time: together a fifth of the program's CPU while it polls.
+  // panel behind it, and no antialiased outline is drawn each time: the
+  // frames were the larger part of the painting while polling.
   row.figure->setFrame(false);
   row.figure->setAttribute(Qt::WA_OpaquePaintEvent);
 
