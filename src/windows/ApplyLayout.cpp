@@ -14,6 +14,7 @@
 #include "display/BarChart.h"
 #include "display/TitledChart.h"
 #include "display/TraceChart.h"
+#include "windows/ButtonPicture.h"
 
 namespace kestrova {
 
@@ -51,8 +52,7 @@ int CaptionWidth(const QPushButton* button) {
 void PlaceButton(QPushButton* button, const Placement& placement) {
   Place(button, placement);
   for (int points = DrawablePointSize(placement.font);; --points) {
-    const int side = button->fontMetrics().ascent();
-    button->setIconSize(QSize(side, side));
+    SetButtonPictureSide(button, button->fontMetrics().ascent());
     if (points <= 1 || CaptionWidth(button) <= button->width()) break;
     SetPointSize(button, points - 1);
   }

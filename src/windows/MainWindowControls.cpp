@@ -16,6 +16,7 @@
 #include "display/DisplayColors.h"
 #include "display/TraceChart.h"
 #include "windows/BoxColors.h"
+#include "windows/ButtonPicture.h"
 
 namespace kestrova {
 
@@ -41,7 +42,7 @@ QPushButton* MakeButton(const char* name, const QString& caption, const QString&
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(hint);
-  button->setIcon(parent->style()->standardIcon(picture));
+  SetButtonPicture(button, picture);
   button->setFocusPolicy(Qt::TabFocus);
   return button;
 }

@@ -175,6 +175,25 @@ TEST_F(LayoutOnWindowTest, AButtonCaptionTooWideTakesASmallerFont) {
   EXPECT_EQ(button->font().pointSize(), 11);
 }
 
+// The buttons' pictures are decoded at the size they are drawn: the style's
+// small picture in the designed window, its whole icon once a large window
+// draws them bigger than that, and the whole icon stays.
+TEST_F(LayoutOnWindowTest, ButtonPicturesAreDecodedAtTheSizeDrawn) {
+  TForm1& window = StartWindow();
+  window.centralWidget()->resize(715, 508);
+  QPushButton* button = window.Controls().BitBtn7;
+  ASSERT_LE(button->iconSize().width(), 16);
+  EXPECT_EQ(button->icon().availableSizes(), QList<QSize>{QSize(16, 16)});
+
+  window.centralWidget()->resize(2400, 1600);
+  ASSERT_GT(button->iconSize().width(), 16);
+  EXPECT_GT(button->icon().availableSizes().size(), 1);
+  EXPECT_EQ(button->icon().pixmap(button->iconSize()).width(), button->iconSize().width());
+
+  window.centralWidget()->resize(715, 508);
+  EXPECT_GT(button->icon().availableSizes().size(), 1);
+}
+
 struct BarScaleCase {
   int chartQuantity;
   QStringList numbers;
