@@ -4,11 +4,9 @@
 
 #include "display/TitledChart.h"
 
-class QBarSeries;
-class QBarSet;
-class QValueAxis;
-
 namespace kestrova {
+
+class BarScale;
 
 class BarChart : public TitledChart {
   Q_OBJECT
@@ -16,28 +14,18 @@ class BarChart : public TitledChart {
  public:
   explicit BarChart(QWidget* parent = nullptr);
 
-  // Replaces the bar of Series10 and the foot line. The bar carries no label
-  // of its own: with no marks, no legend and no category axis none would be
-  // seen, and setting a bar set's label makes Qt Charts lay the whole chart
-  // out again, which cost half the live display's time.
+  // Replaces the bar (Series10) and the foot line.
   void ShowBar(double value, const QString& footLine);
   double BarValue() const;
 
   void SetValueMaximum(double maximum);
-  QValueAxis* AxisLeft() const { return axisLeft_; }
-  QValueAxis* AxisRight() const { return axisRight_; }
+  double ValueMaximum() const;
   void SetAxisLabelPointSize(int leftPoints, int rightPoints);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  const BarScale* Scale() const { return scale_; }
 
  private:
-  void PlacePlotArea();
-
-  QBarSeries* series10_;
-  QBarSet* bar_;
-  QValueAxis* axisLeft_;
-  QValueAxis* axisRight_;
+  BarScale* scale_;
 };
 
 }  // namespace kestrova

@@ -2,12 +2,8 @@
 // one widget so that a picture or printout of it carries all three.
 #include "display/TitledChart.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace kestrova {
 
@@ -28,9 +24,8 @@ void SetLabelPointSize(QLabel* label, int points) {
 TitledChart::TitledChart(QWidget* parent)
     : QWidget(parent),
       title_(new QLabel(this)),
-      view_(new QChartView(this)),
-      chart_(new QChart()),
-      foot_(new QLabel(this)) {
+      foot_(new QLabel(this)),
+      column_(new QVBoxLayout(this)) {
   title_->setObjectName(QStringLiteral("Title"));
   title_->setTextFormat(Qt::PlainText);
   title_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -45,28 +40,18 @@ TitledChart::TitledChart(QWidget* parent)
   footFont.setBold(true);
   foot_->setFont(footFont);
 
-  // The view takes ownership of the chart and hands back the one it made for
-  // itself, which is ours to delete.
-  const std::unique_ptr<QChart> viewsOwnChart(view_->chart());
-  view_->setChart(chart_);
-  view_->setRenderHint(QPainter::Antialiasing);
-  view_->setFrameShape(QFrame::NoFrame);
-  chart_->setMargins(QMargins(2, 2, 2, 2));
-  chart_->layout()->setContentsMargins(0, 0, 0, 0);
-  chart_->setBackgroundRoundness(0);
-
   setAutoFillBackground(true);
   QPalette own = palette();
   own.setColor(QPalette::Window, Qt::white);
   setPalette(own);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(title_);
-  column->addWidget(view_, 1);
-  column->addWidget(foot_);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  column_->addWidget(title_);
+  column_->addWidget(foot_);
 }
+
+void TitledChart::SetPlot(QWidget* plot) { column_->insertWidget(1, plot, 1); }
 
 void TitledChart::SetTitleLines(const QStringList& lines) {
   title_->setText(lines.join(QLatin1Char('\n')));

@@ -1,14 +1,14 @@
 // A chart with its title lines above the plot and its foot line below, held in
-// one widget so that a picture or printout of it carries all three.
+// one widget so that a picture or printout of it carries all three. The plot
+// itself is the subclass's.
 #pragma once
 
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
 
-class QChart;
-class QChartView;
 class QLabel;
+class QVBoxLayout;
 
 namespace kestrova {
 
@@ -17,9 +17,6 @@ class TitledChart : public QWidget {
 
  public:
   explicit TitledChart(QWidget* parent = nullptr);
-
-  QChart* chart() const { return chart_; }
-  QChartView* view() const { return view_; }
 
   void SetTitleLines(const QStringList& lines);
   QStringList TitleLines() const;
@@ -37,11 +34,14 @@ class TitledChart : public QWidget {
   void SetTitlePointSize(int points);
   void SetFootPointSize(int points);
 
+ protected:
+  // Puts the plot between the title and the foot; it takes the height they leave.
+  void SetPlot(QWidget* plot);
+
  private:
   QLabel* title_;
-  QChartView* view_;
-  QChart* chart_;
   QLabel* foot_;
+  QVBoxLayout* column_;
 };
 
 // Fonts cannot be set to zero points; tiny windows ask for that.

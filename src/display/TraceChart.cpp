@@ -2,15 +2,12 @@
 // N or coefficient K against the trace-tick counter, with quantity captions.
 #include "display/TraceChart.h"
 
-#include <QChart>
-#include <QLegend>
 #include <QLineSeries>
-#include <QPen>
-#include <QValueAxis>
 #include <exception>
 
 #include "display/DisplayColors.h"
 #include "display/LiveDisplay.h"
+#include "display/TracePlot.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
 
@@ -20,29 +17,6 @@ namespace {
 
 // The progress byte counts measurements of a free-acceleration test in 16s.
 constexpr int kProgressPerMeasurement = 16;
-
-struct TraceLook {
-  const char* title;
-  QColor color;
-};
-
-const TraceLook kTraceLooks[TraceChart::kTraceCount] = {
-    {"Измер.1", colors::kAqua},   {"Измер.2", colors::kYellow}, {"Измер.3", colors::kBlue},
-    {"Измер.4", colors::kPurple}, {"Измер.5", colors::kLime},   {"Измер.6", colors::kOlive},
-};
-
-QValueAxis* MakeFixedAxis(double maximum) {
-  auto* axis = new QValueAxis();
-  axis->setRange(0, maximum);
-  axis->setLabelFormat(QStringLiteral("%g"));
-  return axis;
-}
-
-void SetAxisLabelSize(QValueAxis* axis, int points) {
-  QFont font = axis->labelsFont();
-  font.setPointSize(DrawablePointSize(points));
-  axis->setLabelsFont(font);
-}
 
 }  // namespace
 
@@ -64,53 +38,62 @@ QStringList ChartTitleLines(const TReportHeader& header, const QString& date) {
                                QStringLiteral(" Дата: ") + date};
 }
 
-TraceChart::TraceChart(QWidget* parent)
-    : TitledChart(parent),
-      axisX_(MakeFixedAxis(kTraceTicksShown)),
-      axisTop_(MakeFixedAxis(kTraceTicksShown)),
-      axisLeft_(MakeFixedAxis(10)),
-      axisRight_(MakeFixedAxis(10)) {
+TraceChart::TraceChart(QWidget* parent) : TitledChart(parent), plotBackground_(colors::kBlack) {
   setObjectName(QStringLiteral("Chart3"));
-  QChart* plot = chart();
-  plot->setAnimationOptions(QChart::NoAnimation);
-
-  axisX_->setLabelsAngle(-90);
-  axisX_->setTickCount(17);
-  // A grid line per unit of K, per ten percent of N.
-  axisLeft_->setTickCount(11);
-  axisRight_->setTickCount(11);
-  axisTop_->setLabelsVisible(false);
-  axisTop_->setGridLineVisible(false);
-  axisRight_->setGridLineVisible(false);
-  plot->addAxis(axisX_, Qt::AlignBottom);
-  plot->addAxis(axisTop_, Qt::AlignTop);
-  plot->addAxis(axisLeft_, Qt::AlignLeft);
-  plot->addAxis(axisRight_, Qt::AlignRight);
-
-  for (int i = 0; i < kTraceCount; ++i) {
-    auto* series = new QLineSeries();
-    series->setObjectName(QStringLiteral("Series%1").arg(i + 1));
-    series->setName(QString::fromUtf8(kTraceLooks[i].title));
-    series->setColor(kTraceLooks[i].color);
-    series->setPointsVisible(false);
-    plot->addSeries(series);
-    series->attachAxis(axisX_);
-    series->attachAxis(axisLeft_);
-    series_[i] = series;
-  }
-  // The second trace carries the right axis, so that both sides show the scale.
-  series_[1]->attachAxis(axisRight_);
-
-  plot->legend()->setAlignment(Qt::AlignLeft);
-  SetPlotBackground(colors::kBlack);
-  SetLineWidth(2);
   SetFootColors(colors::kMoneyGreen, colors::kNavy);
 }
 
-QLineSeries* TraceChart::Series(int index) const { return series_[index]; }
+TraceChart::~TraceChart() = default;
+
+TracePlot& TraceChart::EnsurePlot() {
+  if (plot_ != nullptr) return *plot_;
+  plot_ = new TracePlot(kTraceTicksShown);
+  plot_->SetValueMaximum(valueMaximum_);
+  plot_->SetLineWidth(lineWidth_);
+  plot_->SetLegendVisible(legendVisible_);
+  plot_->SetPlotBackground(plotBackground_);
+  if (axisLabelPoints_) plot_->SetAxisLabelPointSize(*axisLabelPoints_);
+  if (legendPoints_) plot_->SetLegendPointSize(*legendPoints_);
+  for (int i = 0; i < kTraceCount; ++i) {
+    plot_->Series(i)->append(QList<QPointF>(unbuiltTraces_[i].begin(), unbuiltTraces_[i].end()));
+    unbuiltTraces_[i] = {};
+  }
+  SetPlot(plot_);
+  return *plot_;
+}
+
+void TraceChart::showEvent(QShowEvent* event) {
+  EnsurePlot();
+  TitledChart::showEvent(event);
+}
+
+QChart* TraceChart::chart() { return EnsurePlot().chart(); }
+
+QChartView* TraceChart::view() { return &EnsurePlot(); }
+
+QLineSeries* TraceChart::Series(int index) { return EnsurePlot().Series(index); }
+
+QValueAxis* TraceChart::AxisX() { return EnsurePlot().AxisX(); }
+
+QValueAxis* TraceChart::AxisLeft() { return EnsurePlot().AxisLeft(); }
+
+QValueAxis* TraceChart::AxisRight() { return EnsurePlot().AxisRight(); }
+
+void TraceChart::ClearTraces() {
+  if (plot_ != nullptr) plot_->ClearTraces();
+  for (std::vector<QPointF>& trace : unbuiltTraces_) trace.clear();
+}
+
+void TraceChart::DrawPoint(int measurement, QPointF point) {
+  if (plot_ != nullptr) {
+    plot_->Series(measurement - 1)->append(point);
+  } else {
+    unbuiltTraces_[measurement - 1].push_back(point);
+  }
+}
 
 void TraceChart::ResetChart(bool kMode) {
-  for (QLineSeries* series : series_) series->clear();
+  ClearTraces();
   traceX_ = 0;
   drawn_.clear();
   SetFootColors(colors::kMoneyGreen, colors::kNavy);
@@ -127,7 +110,7 @@ void TraceChart::ShowResultFoot(const std::optional<ResultFoot>& foot) {
 void TraceChart::AppendTracePoint(int measurement, int opacityTenths, bool kMode) {
   try {
     if (measurement >= 1 && measurement <= kTraceCount) {
-      series_[measurement - 1]->append(traceX_, TraceValue(opacityTenths, kMode));
+      DrawPoint(measurement, QPointF(traceX_, TraceValue(opacityTenths, kMode)));
       drawn_.push_back({measurement, traceX_, opacityTenths});
     }
     ++traceX_;
@@ -154,11 +137,11 @@ void TraceChart::AddFreeAccelTracePoint(bool traceArmed, int instrumentProgress,
 }
 
 void TraceChart::ShowPoints(const std::vector<DrawnPoint>& points, bool kMode) {
-  for (QLineSeries* series : series_) series->clear();
+  ClearTraces();
   drawn_.clear();
   for (const DrawnPoint& point : points) {
     if (point.measurement < 1 || point.measurement > kTraceCount) continue;
-    series_[point.measurement - 1]->append(point.x, TraceValue(point.opacityTenths, kMode));
+    DrawPoint(point.measurement, QPointF(point.x, TraceValue(point.opacityTenths, kMode)));
     drawn_.push_back(point);
   }
 }
@@ -176,37 +159,37 @@ void TraceChart::BeginMeasurementTrace(int previousProgress, bool kMode) {
 }
 
 void TraceChart::SetValueMaximum(double maximum) {
-  axisLeft_->setMax(maximum);
-  axisRight_->setMax(maximum);
+  valueMaximum_ = maximum;
+  if (plot_ != nullptr) plot_->SetValueMaximum(maximum);
 }
 
 void TraceChart::SetLineWidth(int pixels) {
-  for (QLineSeries* series : series_) {
-    QPen pen = series->pen();
-    pen.setWidth(pixels);
-    series->setPen(pen);
-  }
+  lineWidth_ = pixels;
+  if (plot_ != nullptr) plot_->SetLineWidth(pixels);
 }
 
-void TraceChart::SetLegendVisible(bool visible) { chart()->legend()->setVisible(visible); }
+void TraceChart::SetLegendVisible(bool visible) {
+  legendVisible_ = visible;
+  if (plot_ != nullptr) plot_->SetLegendVisible(visible);
+}
 
-bool TraceChart::LegendVisible() const { return chart()->legend()->isVisible(); }
+bool TraceChart::LegendVisible() const { return legendVisible_; }
 
 void TraceChart::SetPlotBackground(const QColor& color) {
-  chart()->setPlotAreaBackgroundBrush(color);
-  chart()->setPlotAreaBackgroundVisible(true);
+  plotBackground_ = color;
+  if (plot_ != nullptr) plot_->SetPlotBackground(color);
 }
 
-QColor TraceChart::PlotBackground() const { return chart()->plotAreaBackgroundBrush().color(); }
+QColor TraceChart::PlotBackground() const { return plotBackground_; }
 
 void TraceChart::SetAxisLabelPointSize(int points) {
-  for (QValueAxis* axis : {axisX_, axisLeft_, axisRight_}) SetAxisLabelSize(axis, points);
+  axisLabelPoints_ = points;
+  if (plot_ != nullptr) plot_->SetAxisLabelPointSize(points);
 }
 
 void TraceChart::SetLegendPointSize(int points) {
-  QFont font = chart()->legend()->font();
-  font.setPointSize(DrawablePointSize(points));
-  chart()->legend()->setFont(font);
+  legendPoints_ = points;
+  if (plot_ != nullptr) plot_->SetLegendPointSize(points);
 }
 
 }  // namespace kestrova

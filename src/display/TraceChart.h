@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -11,10 +12,15 @@
 #include "display/TitledChart.h"
 #include "documents/ReportHeader.h"
 
+class QChart;
+class QChartView;
 class QLineSeries;
 class QValueAxis;
+class QShowEvent;
 
 namespace kestrova {
+
+class TracePlot;
 
 // A point as drawn, with the raw opacity it came from, so that a finished
 // test can be kept and drawn again later in either quantity.
@@ -37,12 +43,20 @@ class TraceChart : public TitledChart {
   static constexpr double kTraceTicksShown = 160;
 
   explicit TraceChart(QWidget* parent = nullptr);
+  ~TraceChart() override;
 
+  // The plot is built when the chart is first shown or asked for it: polling
+  // in the Table view never needs Qt Charts' scene, which would cost start-up
+  // time and memory. Traces drawn before it exists are kept and handed to it.
+  TracePlot& EnsurePlot();
+  bool PlotBuilt() const { return plot_ != nullptr; }
+  QChart* chart();
+  QChartView* view();
   // Series1 .. Series6 by index 0 .. 5.
-  QLineSeries* Series(int index) const;
-  QValueAxis* AxisX() const { return axisX_; }
-  QValueAxis* AxisLeft() const { return axisLeft_; }
-  QValueAxis* AxisRight() const { return axisRight_; }
+  QLineSeries* Series(int index);
+  QValueAxis* AxisX();
+  QValueAxis* AxisLeft();
+  QValueAxis* AxisRight();
 
   int TraceX() const { return traceX_; }
 
@@ -72,15 +86,25 @@ class TraceChart : public TitledChart {
   void SetAxisLabelPointSize(int points);
   void SetLegendPointSize(int points);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // Measurement 0 draws nothing but still advances the tick counter.
   void AppendTracePoint(int measurement, int opacityTenths, bool kMode);
+  void DrawPoint(int measurement, QPointF point);
+  void ClearTraces();
 
-  QLineSeries* series_[kTraceCount];
-  QValueAxis* axisX_;
-  QValueAxis* axisTop_;
-  QValueAxis* axisLeft_;
-  QValueAxis* axisRight_;
+  TracePlot* plot_ = nullptr;
+  // The look and the points of the plot while it is not built.
+  double valueMaximum_ = 10;
+  int lineWidth_ = 2;
+  bool legendVisible_ = true;
+  QColor plotBackground_;
+  std::optional<int> axisLabelPoints_;
+  std::optional<int> legendPoints_;
+  std::vector<QPointF> unbuiltTraces_[kTraceCount];
+
   int traceX_ = 0;
   std::vector<DrawnPoint> drawn_;
 };

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QLegend>
 #include <QLineSeries>
+#include <QPen>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
@@ -60,6 +62,31 @@ TEST(TraceChartTest, NothingIsDrawnWhileTheTraceIsNotArmed) {
   chart.AddFreeAccelTracePoint(false, 0x10, 500, true);
   EXPECT_EQ(chart.Series(0)->count(), 0);
   EXPECT_EQ(chart.TraceX(), 0);
+}
+
+// The plot is built at its first use; what was drawn and set before reaches it.
+TEST(TraceChartTest, TracesAndLookSetBeforeThePlotIsBuiltReachIt) {
+  TraceChart chart;
+  chart.SetValueMaximum(100);
+  chart.SetLineWidth(4);
+  chart.SetLegendVisible(false);
+  chart.SetPlotBackground(colors::kNavy);
+  chart.SetAxisLabelPointSize(11);
+  chart.AddMaxSpeedTracePoint(true, 500, false);
+  chart.AddMaxSpeedTracePoint(true, 520, false);
+  ASSERT_FALSE(chart.PlotBuilt());
+
+  ASSERT_EQ(chart.Series(0)->count(), 2);
+  EXPECT_TRUE(chart.PlotBuilt());
+  EXPECT_EQ(chart.Series(0)->at(1), QPointF(1, 52.0));
+  chart.AddMaxSpeedTracePoint(true, 540, false);
+  EXPECT_EQ(chart.Series(0)->at(2), QPointF(2, 54.0));
+  EXPECT_EQ(chart.AxisLeft()->max(), 100);
+  EXPECT_EQ(chart.AxisRight()->max(), 100);
+  EXPECT_EQ(chart.Series(3)->pen().width(), 4);
+  EXPECT_FALSE(chart.chart()->legend()->isVisible());
+  EXPECT_EQ(chart.chart()->plotAreaBackgroundBrush().color(), colors::kNavy);
+  EXPECT_EQ(chart.AxisX()->labelsFont().pointSize(), 11);
 }
 
 struct CaptionCase {

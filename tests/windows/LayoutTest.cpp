@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QChartView>
 #include <QFrame>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValueAxis>
 
 #include "display/BarChart.h"
+#include "display/BarScale.h"
 #include "display/TraceChart.h"
 #include "windows/Layout.h"
 #include "windows/MainWindowFixture.h"
@@ -203,32 +200,31 @@ class BarScaleTest : public test::MainWindowTest,
                      public ::testing::WithParamInterface<BarScaleCase> {};
 
 // The bar chart is a narrow column of the designed window: every number of
-// both its scales is drawn whole, not elided to "...", and inside the chart,
-// also after the scale was switched to the other quantity and back.
+// both its scales is drawn whole, inside the chart and clear of the bar's
+// plot, also after the scale was switched to the other quantity and back.
 TEST_P(BarScaleTest, EveryScaleNumberIsDrawnWholeInsideTheChart) {
   TSettingsRec settings = test::QuietSettings();
   settings.ChartQuantity = GetParam().chartQuantity;
   TForm1& window = StartWindow(settings);
   QApplication::processEvents();
   BarChart* chart = window.Controls().Chart4;
-  const double maximum = chart->AxisLeft()->max();
+  const double maximum = chart->ValueMaximum();
   chart->SetValueMaximum(maximum == 10 ? 100 : 10);
   QApplication::processEvents();
   chart->SetValueMaximum(maximum);
   QApplication::processEvents();
-  const QChartView* view = chart->view();
-  const QRectF shown = view->mapToScene(view->rect()).boundingRect();
-  QStringList labels;
-  for (const QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
-    const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
-    if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
-    labels << text->toPlainText();
-    EXPECT_TRUE(shown.contains(text->sceneBoundingRect())) << text->toPlainText().toStdString();
+  const BarScale* scale = chart->Scale();
+  const QRectF shown(scale->rect());
+  QStringList numbers;
+  for (const BarScale::Number& number : scale->Numbers()) {
+    numbers << number.text;
+    EXPECT_TRUE(shown.contains(number.place)) << number.text.toStdString();
+    EXPECT_FALSE(number.place.intersects(scale->PlotArea())) << number.text.toStdString();
   }
-  labels.sort();
+  numbers.sort();
   QStringList expected = GetParam().numbers + GetParam().numbers;
   expected.sort();
-  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(numbers, expected);
 }
 
 QStringList Numbers(int last, int step) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QFrame>
 #include <QLegend>
@@ -57,6 +58,18 @@ TEST_F(ViewsTest, StartsInTheTableView) {
   EXPECT_EQ(window.Controls().ListBox1->currentRow(), kTableView);
   EXPECT_TRUE(window.Controls().Panel4->isVisible());
   EXPECT_FALSE(window.Controls().Memo1->isVisible());
+}
+
+// The trace chart's plot is built when the Graph view first shows it, not for
+// a start that only polls in the Table view.
+TEST_F(ViewsTest, TheTracePlotIsBuiltWhenTheGraphViewFirstShowsIt) {
+  TForm1& window = StartWindow();
+  const MainWindowControls& c = window.Controls();
+  EXPECT_FALSE(c.Chart3->PlotBuilt());
+  PressKey(Qt::Key_F3);
+  EXPECT_TRUE(c.Chart3->PlotBuilt());
+  EXPECT_TRUE(c.Chart3->view()->isVisible());
+  EXPECT_GT(c.Chart3->view()->height(), c.Chart3->height() / 2);
 }
 
 TEST_F(ViewsTest, ClickOnTheViewListShowsThatView) {
@@ -127,8 +140,7 @@ TEST_F(ViewsTest, SettingsReachEveryStyledControl) {
   // Any quantity other than 0 is N.
   EXPECT_EQ(c.Chart3->AxisLeft()->max(), 100);
   EXPECT_EQ(c.Chart3->AxisRight()->max(), 100);
-  EXPECT_EQ(c.Chart4->AxisLeft()->max(), 100);
-  EXPECT_EQ(c.Chart4->AxisRight()->max(), 100);
+  EXPECT_EQ(c.Chart4->ValueMaximum(), 100);
   EXPECT_EQ(c.Chart4->TitleLines(), QStringList{QStringLiteral("N,%")});
   EXPECT_EQ(c.Chart3->FootText(), QStringLiteral("    Дымность   ,   %    "));
 }
