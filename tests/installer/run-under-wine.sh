@@ -165,7 +165,9 @@ close_program() {
   xdotool key --window "$window" alt+F4
   wait_for 20 sh -c "! xdotool search --name '^$WINDOW_TITLE' >/dev/null 2>&1" ||
     fail "the program did not close"
-  "$WINESERVER" -w
+  # A program that hangs on its way out after its window went would otherwise
+  # hold this wait, and the test, until ctest's own limit.
+  timeout 60 "$WINESERVER" -w || fail "the program did not end within 60 s of closing its window"
 }
 
 # A text file in Windows-1251: it holds Cyrillic letters (bytes 0xC0 to 0xFF
