@@ -18,6 +18,8 @@ namespace {
 // The progress byte counts measurements of a free-acceleration test in 16s.
 constexpr int kProgressPerMeasurement = 16;
 
+static_assert(TraceChart::kTraceCount == TracePlot::kTraceCount);
+
 }  // namespace
 
 double TraceValue(int opacityTenths, bool kMode) {
@@ -42,8 +44,6 @@ TraceChart::TraceChart(QWidget* parent) : TitledChart(parent), plotBackground_(c
   setObjectName(QStringLiteral("Chart3"));
   SetFootColors(colors::kMoneyGreen, colors::kNavy);
 }
-
-TraceChart::~TraceChart() = default;
 
 TracePlot& TraceChart::EnsurePlot() {
   if (plot_ != nullptr) return *plot_;

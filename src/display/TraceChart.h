@@ -43,7 +43,6 @@ class TraceChart : public TitledChart {
   static constexpr double kTraceTicksShown = 160;
 
   explicit TraceChart(QWidget* parent = nullptr);
-  ~TraceChart() override;
 
   // The plot is built when the chart is first shown or asked for it: polling
   // in the Table view never needs Qt Charts' scene, which would cost start-up
