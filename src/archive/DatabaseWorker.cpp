@@ -21,10 +21,11 @@ DatabaseWorker::DatabaseWorker(const ArchiveSettings& settings, const QString& p
 // The connection is closed here, on the thread that opened it.
 DatabaseWorker::~DatabaseWorker() = default;
 
-// The database is opened by the first delivery or read, not here: a start
-// with an empty spool that only polls never loads the database engine, and a
-// database that cannot be reached is reported when a record has to wait.
-void DatabaseWorker::Start() { ScheduleDelivery(); }
+void DatabaseWorker::Start() {
+  if (!Connected()) return Failed();  // the retry delivers
+  Succeeded();
+  ScheduleDelivery();
+}
 
 void DatabaseWorker::ScheduleDelivery() {
   if (deliveryScheduled_) return;

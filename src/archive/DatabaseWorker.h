@@ -25,7 +25,7 @@ class DatabaseWorker : public QObject {
   ~DatabaseWorker() override;
 
   // Each is called on the worker's thread (queued).
-  // Delivers what the spool holds.
+  // Opens the database, then delivers what the spool holds.
   void Start();
   // A record was spooled.
   void ScheduleDelivery();

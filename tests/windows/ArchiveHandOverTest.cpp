@@ -212,16 +212,10 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
   unreachable.database = QStringLiteral("kestrova");
   unreachable.user = QStringLiteral("kestrova");
   ASSERT_EQ(SaveArchiveSettings(folder_.Path(), unreachable), WriteOutcome::Written);
-  TForm1& window = StartIdentified();
-  const auto saysUnavailable = [&] {
-    return window.statusBar()->currentMessage() == kArchiveUnavailableText;
-  };
-  // Nothing is asked of the archive before a record has to wait for it.
-  EXPECT_FALSE(RunEventLoopUntil(saysUnavailable, 500ms));
-  DialogueState& d = window.engine().dialogue;
-  d.MaxSpeedResult = 412;
-  window.Events().MaxSpeedResultArrived();
-  ASSERT_TRUE(RunEventLoopUntil(saysUnavailable, kPatience));
+  TForm1& window = StartWindow();
+  PretendConnected();
+  ASSERT_TRUE(RunEventLoopUntil(
+      [&] { return window.statusBar()->currentMessage() == kArchiveUnavailableText; }, kPatience));
 
   // The instrument's status line goes on as before, and leaves the message.
   window.Events().ReadingsUpdated();
