@@ -23,9 +23,6 @@ namespace {
 constexpr int64_t kShortRunFrames = 900;
 constexpr int64_t kShortRunReconnects = 6;
 constexpr uint32_t kDefaultSeed = 1;
-// Room for the run's own bookkeeping (about 16 bytes per accepted frame) and
-// the allocator's slack; a leak per tick or per frame would pass it.
-constexpr int64_t kMostGrowthKiB = 2048;
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
   const char* value = std::getenv(name);
@@ -74,7 +71,10 @@ TEST(Soak, EverythingTakenFromANoisyLineWasSentWithAGoodCheckByte) {
   EXPECT_GT(f.resultsShown, 0);
 #ifndef KESTROVA_ADDRESS_SANITIZER
   // Under AddressSanitizer freed memory is held back on purpose; there the
-  // leak checker speaks instead.
+  // leak checker speaks instead. The room is for the run's own bookkeeping
+  // (about 16 bytes per accepted frame) and the allocator's slack; a leak per
+  // tick or per frame would pass it.
+  constexpr int64_t kMostGrowthKiB = 2048;
   EXPECT_LE(f.atEnd.residentKiB - f.afterFirstReconnect.residentKiB, kMostGrowthKiB);
 #endif
 }
