@@ -17,6 +17,7 @@
 #include "display/TraceChart.h"
 #include "windows/BoxColors.h"
 #include "windows/ButtonPicture.h"
+#include "windows/ReportView.h"
 
 namespace kestrova {
 
@@ -175,7 +176,7 @@ void BuildGraphView(MainWindowControls& c, QWidget* client) {
 }
 
 void BuildReportView(MainWindowControls& c, QWidget* client) {
-  c.Memo1 = new QPlainTextEdit(client);
+  c.Memo1 = new ReportView(client);
   c.Memo1->setObjectName(QStringLiteral("Memo1"));
   c.Memo1->setReadOnly(true);
   c.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

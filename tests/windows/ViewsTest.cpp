@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLegend>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -70,6 +72,26 @@ TEST_F(ViewsTest, TheTracePlotIsBuiltWhenTheGraphViewFirstShowsIt) {
   EXPECT_TRUE(c.Chart3->PlotBuilt());
   EXPECT_TRUE(c.Chart3->view()->isVisible());
   EXPECT_GT(c.Chart3->view()->height(), c.Chart3->height() / 2);
+}
+
+// The hidden report view leaves its font out of the text's layout, so a start
+// in the Table view loads no monospaced font; shown, the text is in the view's
+// font, also after a layout changed the size while the view was hidden.
+TEST_F(ViewsTest, TheReportViewLaysItsTextOutInItsFontOnceShown) {
+  TForm1& window = StartWindow();
+  QPlainTextEdit* memo = window.Controls().Memo1;
+  EXPECT_NE(memo->document()->defaultFont(), memo->font());
+  PressKey(Qt::Key_F4);
+  EXPECT_EQ(memo->document()->defaultFont(), memo->font());
+  EXPECT_TRUE(QFontInfo(memo->document()->defaultFont()).fixedPitch());
+
+  PressKey(Qt::Key_F2);
+  const int shownSize = memo->font().pointSize();
+  window.centralWidget()->resize(window.centralWidget()->size() * 2);
+  ASSERT_NE(memo->font().pointSize(), shownSize);
+  EXPECT_NE(memo->document()->defaultFont(), memo->font());
+  PressKey(Qt::Key_F4);
+  EXPECT_EQ(memo->document()->defaultFont(), memo->font());
 }
 
 TEST_F(ViewsTest, ClickOnTheViewListShowsThatView) {
