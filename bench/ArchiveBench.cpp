@@ -106,9 +106,15 @@ class FilledArchive {
   int writes_ = 0;
 };
 
+// The fixtures the benchmarks share, made at their first use and ended by
+// main before the application object: once it is gone the archive's threads
+// take no more events, and an archive ended after it would wait for them at
+// exit for ever.
+std::unique_ptr<FilledArchive> filledArchive;
+
 FilledArchive& Filled() {
-  static FilledArchive archive;
-  return archive;
+  if (!filledArchive) filledArchive = std::make_unique<FilledArchive>();
+  return *filledArchive;
 }
 
 void Query(benchmark::State& state, const RowFilter& filter) {
@@ -199,9 +205,16 @@ class WindowOnArchive {
   TSettingsRec settings_;
 };
 
+std::unique_ptr<WindowOnArchive> windowOnArchive;
+
 WindowOnArchive& Window() {
-  static WindowOnArchive window(Filled().Folder());
-  return window;
+  if (!windowOnArchive) windowOnArchive = std::make_unique<WindowOnArchive>(Filled().Folder());
+  return *windowOnArchive;
+}
+
+void EndSharedFixtures() {
+  windowOnArchive.reset();
+  filledArchive.reset();
 }
 
 // Runs `change`, then the event loop until the window shows the archive's answer.
@@ -308,5 +321,6 @@ int main(int argc, char* argv[]) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  EndSharedFixtures();
   return 0;
 }
