@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -84,6 +85,12 @@ TEST_F(ViewsTest, TheReportViewLaysItsTextOutInItsFontOnceShown) {
   PressKey(Qt::Key_F4);
   EXPECT_EQ(memo->document()->defaultFont(), memo->font());
   EXPECT_TRUE(QFontInfo(memo->document()->defaultFont()).fixedPitch());
+  // The report is longer than the view: the scroll bar reaches its last line.
+  const int shownLines = memo->viewport()->height() / memo->fontMetrics().lineSpacing();
+  EXPECT_EQ(memo->verticalScrollBar()->maximum(), memo->blockCount() - shownLines);
+  // Shown, it follows a new text at once.
+  memo->setPlainText(QStringList(memo->blockCount() * 2, QStringLiteral("x")).join('\n'));
+  EXPECT_EQ(memo->verticalScrollBar()->maximum(), memo->blockCount() - shownLines);
 
   PressKey(Qt::Key_F2);
   const int shownSize = memo->font().pointSize();
