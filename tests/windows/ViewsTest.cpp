@@ -88,8 +88,14 @@ TEST_F(ViewsTest, TheReportViewLaysItsTextOutInItsFontOnceShown) {
   // The report is longer than the view: the scroll bar reaches its last line.
   const int shownLines = memo->viewport()->height() / memo->fontMetrics().lineSpacing();
   EXPECT_EQ(memo->verticalScrollBar()->maximum(), memo->blockCount() - shownLines);
-  // Shown, it follows a new text at once.
-  memo->setPlainText(QStringList(memo->blockCount() * 2, QStringLiteral("x")).join('\n'));
+  // Shown, it follows a new text at once; a text set while hidden, in the
+  // same font, when shown again.
+  const QString longer = QStringList(memo->blockCount() * 2, QStringLiteral("x")).join('\n');
+  memo->setPlainText(longer);
+  EXPECT_EQ(memo->verticalScrollBar()->maximum(), memo->blockCount() - shownLines);
+  memo->hide();
+  memo->setPlainText(longer + longer);
+  memo->show();
   EXPECT_EQ(memo->verticalScrollBar()->maximum(), memo->blockCount() - shownLines);
 
   PressKey(Qt::Key_F2);
