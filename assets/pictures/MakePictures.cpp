@@ -1,10 +1,14 @@
 // Draws the about box's pictures: the instrument (a JPEG of 375 x 240, written
-// with libjpeg), the program icon (32 x 32) and the small document sign.
+// with libjpeg), the program icon (32 x 32, and as a Windows icon file with it
+// at 16, 32, 48 and 256 pixels for the executable) and the small document sign.
 // Usage: kestrova_pictures <assets folder>
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <iterator>
 #include <memory>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -18,6 +22,8 @@ namespace {
 
 constexpr QSize kInstrumentSize{375, 240};
 constexpr QSize kIconSize{32, 32};
+// The sizes Explorer, the taskbar and the window title draw the program's icon at.
+constexpr int kWindowsIconSizes[] = {16, 32, 48, 256};
 constexpr QSize kDocumentSignSize{16, 16};
 constexpr int kJpegQuality = 90;
 
@@ -110,10 +116,13 @@ void DrawInstrument(QImage& image) {
   painter.drawRect(QRectF(162, 190, 22, 6));
 }
 
+// Drawn on a 32-pixel grid, scaled to the image's size.
 void DrawIcon(QImage& image) {
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(image.width() / double(kIconSize.width()),
+                image.height() / double(kIconSize.height()));
   painter.setPen(QPen(QColor(60, 64, 70), 1.5));
   painter.setBrush(QColor(160, 164, 170));
   painter.drawRoundedRect(QRectF(2, 8, 22, 18), 3, 3);
@@ -169,6 +178,42 @@ bool WriteJpeg(const QImage& picture, const QString& fileName) {
   return true;
 }
 
+void PutLittleEndian(QByteArray& bytes, quint32 value, int size) {
+  for (int i = 0; i < size; ++i) bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows icon file whose images are PNG, as Windows has read them since
+// Vista: a header, one 16-byte entry per image, then the images. Written here
+// because Qt's ICO writer puts one image in a file.
+bool WriteWindowsIcon(const QString& path) {
+  constexpr int kHeaderBytes = 6;
+  constexpr int kEntryBytes = 16;
+  const int count = int(std::size(kWindowsIconSizes));
+  QByteArray header;
+  QByteArray images;
+  PutLittleEndian(header, 0, 2);      // reserved
+  PutLittleEndian(header, 1, 2);      // an icon, not a cursor
+  PutLittleEndian(header, count, 2);  // images
+  for (const int size : kWindowsIconSizes) {
+    QImage icon(size, size, QImage::Format_ARGB32);
+    DrawIcon(icon);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !icon.save(&buffer, "PNG")) return false;
+    header.append(char(size % 256));  // 0 stands for 256
+    header.append(char(size % 256));
+    PutLittleEndian(header, 0, 2);   // no palette, reserved
+    PutLittleEndian(header, 1, 2);   // colour planes
+    PutLittleEndian(header, 32, 2);  // bits per pixel
+    PutLittleEndian(header, quint32(png.size()), 4);
+    PutLittleEndian(header, quint32(kHeaderBytes + count * kEntryBytes + images.size()), 4);
+    images += png;
+  }
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(header + images) == header.size() + images.size();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -187,6 +232,7 @@ int main(int argc, char* argv[]) {
 
   const bool written = WriteJpeg(instrument, folder + QStringLiteral("instrument.jpg")) &&
                        icon.save(folder + QStringLiteral("icon.png"), "PNG") &&
+                       WriteWindowsIcon(folder + QStringLiteral("icon.ico")) &&
                        documentSign.save(folder + QStringLiteral("produkt.png"), "PNG");
   if (!written) std::fprintf(stderr, "could not write the pictures into %s\n", argv[1]);
   return written ? 0 : 1;

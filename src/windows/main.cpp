@@ -1,20 +1,30 @@
-// Program entry: the application with its title, the diagnostics log, the main
-// window, and the message loop until the main window has closed.
+// Program entry: the application with its title, the diagnostics log, the
+// working folder, the main window, and the message loop until the main window
+// has closed; then the end of the process.
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include "desk/ProcessEnd.h"
+#include "desk/RunningMark.h"
+#include "desk/WorkingFolder.h"
 #include "logging/InstrumentLogBridge.h"
 #include "windows/MainWindow.h"
 #include "windows/WireLogOption.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// Everything of the program lives in this function's scope, so that when it
+// returns every window, file, port and thread has been closed and ended.
+int RunProgram(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("КЕСТРОВА"));
   // The serial port's and the dialogue's lines go to the kestrova.link and
   // kestrova.dialogue categories, where QT_LOGGING_RULES reaches them.
   kestrova::RouteInstrumentLogToQt();
+  const kestrova::RunningMark runningMark;
 
   // Qt's own file, print and colour dialogs speak Russian like the rest of
   // the program, wherever Qt's translations are installed; else they stay English.
@@ -27,6 +37,10 @@ int main(int argc, char* argv[]) {
   // Declared before the main window, which writes into it until it is gone.
   const std::unique_ptr<kestrova::WireLog> wireLog = kestrova::OpenRequestedWireLog(
       QApplication::arguments(), qEnvironmentVariable(kestrova::kWireLogVariable));
+  // After the wire log, whose name on the command line is relative to the
+  // folder the program was started in; before anything reads or writes a file
+  // of the program's own.
+  kestrova::EnterWorkingFolder(QApplication::applicationDirPath(), QDir::homePath());
 
   // The main window makes the other four as its children at their first use:
   // the about box, the report header dialog, the norms dialog and the options
@@ -35,3 +49,7 @@ int main(int argc, char* argv[]) {
   form1.show();
   return QApplication::exec();
 }
+
+}  // namespace
+
+int main(int argc, char* argv[]) { return kestrova::EndProcess(RunProgram(argc, argv)); }
