@@ -30,7 +30,54 @@ const char* const kSqliteSetUp[] = {
     "PRAGMA foreign_keys=ON",
 };
 
+const QString kServiceKey = QStringLiteral("service");
+const QString kTlsModeKey = QStringLiteral("sslmode");
+const QString kRootCertificateKey = QStringLiteral("sslrootcert");
+
 }  // namespace
+
+// Qt's driver replaces every ';' of the options with a blank, inside quotes
+// too, and converts the whole string with toLocal8Bit() for PQconnectdb: a
+// ';' would reach libpq as a blank, a NUL would cut the string short, and a
+// character the local encoding lacks would become another. None of these can
+// be passed as it is, so none is passed at all.
+std::optional<QString> ConninfoValue(const QString& value) {
+  if (value.contains(QLatin1Char(';')) || value.contains(QChar(u'\0'))) return std::nullopt;
+  if (QString::fromLocal8Bit(value.toLocal8Bit()) != value) return std::nullopt;
+  QString quoted = value;
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+PostgresParameters PostgresParametersFor(const ArchiveSettings& settings) {
+  PostgresParameters parameters;
+  // Qt quotes these itself, and leaves an empty one out.
+  parameters.host = settings.host;
+  parameters.database = settings.database;
+  parameters.user = settings.user;
+  // A lane without a service always named a port, 5432 unless it chose
+  // another; with a service, only a port chosen here overrides the service's.
+  if (settings.port) {
+    parameters.port = *settings.port;
+  } else if (settings.service.isEmpty()) {
+    parameters.port = kDefaultPostgresPort;
+  }
+  parameters.options = kPostgresOptions;
+  const auto add = [&parameters](const QString& key, const QString& value) {
+    if (value.isEmpty()) return;
+    const std::optional<QString> quoted = ConninfoValue(value);
+    if (!quoted) {
+      parameters.refused.append(key);
+      return;
+    }
+    parameters.options += QLatin1Char(';') + key + QLatin1Char('=') + *quoted;
+  };
+  if (settings.tlsMode) add(kTlsModeKey, TlsModeWord(*settings.tlsMode));
+  add(kRootCertificateKey, settings.rootCertificate);
+  add(kServiceKey, settings.service);
+  return parameters;
+}
 
 bool ArchiveEngineAvailable(ArchiveEngine engine) {
   return QSqlDatabase::isDriverAvailable(engine == ArchiveEngine::SQLite ? QStringLiteral("QSQLITE")
@@ -46,12 +93,14 @@ ArchiveConnection::ArchiveConnection(const ArchiveSettings& settings, const QStr
     db.setDatabaseName(programFolder + kSqliteFileName);
     db.setConnectOptions(kSqliteOptions);
   } else {
+    const PostgresParameters parameters = PostgresParametersFor(settings);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    db.setHostName(settings.host);
-    db.setPort(settings.port);
-    db.setDatabaseName(settings.database);
-    db.setUserName(settings.user);
-    db.setConnectOptions(kPostgresOptions);
+    db.setHostName(parameters.host);
+    db.setPort(parameters.port);
+    db.setDatabaseName(parameters.database);
+    db.setUserName(parameters.user);
+    db.setConnectOptions(parameters.options);
+    refused_ = parameters.refused;
   }
 }
 
@@ -61,6 +110,15 @@ ArchiveConnection::~ArchiveConnection() {
 }
 
 bool ArchiveConnection::Open() {
+  // Without the value it was given, a connection could reach another server
+  // or check less than it was told to: better none. Only the keys are logged.
+  if (!refused_.isEmpty()) {
+    qCWarning(archiveLog)
+        << "archive not opened: the settings' values of" << refused_.join(QStringLiteral(", "))
+        << "cannot be passed to libpq as they are (a ';', a NUL, or a character the "
+           "local encoding lacks)";
+    return false;
+  }
   QSqlDatabase db = Database();
   if (!db.open()) {
     qCWarning(archiveLog) << "archive not opened:" << db.lastError().text();

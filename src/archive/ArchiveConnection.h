@@ -5,6 +5,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "archive/ArchiveSettings.h"
 
@@ -13,6 +15,29 @@ namespace kestrova {
 // Whether this computer has Qt's database driver for the engine: a Windows
 // desk carries SQLite's alone.
 bool ArchiveEngineAvailable(ArchiveEngine engine);
+
+// What Qt's PostgreSQL driver is handed for the settings. A field left empty
+// is not passed, so that a service from libpq's service file supplies it
+// (libpq lets an explicit parameter win over the service's).
+struct PostgresParameters {
+  QString host;
+  int port = -1;  // Qt's "not passed"
+  QString database;
+  QString user;
+  // For QSqlDatabase::setConnectOptions: our timeouts, then the TLS mode,
+  // root certificate and service that are set.
+  QString options;
+  // The settings' keys whose values could not be passed unchanged; a
+  // connection is then not even tried.
+  QStringList refused;
+};
+
+PostgresParameters PostgresParametersFor(const ArchiveSettings& settings);
+
+// A value in libpq's connection-string form, quoted so that no blank, quote
+// or backslash in it can end it or start another option; nothing when
+// Qt's driver would change it on the way (below).
+std::optional<QString> ConninfoValue(const QString& value);
 
 class ArchiveConnection {
  public:
@@ -31,6 +56,7 @@ class ArchiveConnection {
  private:
   QString name_;
   ArchiveEngine engine_;
+  QStringList refused_;
 };
 
 }  // namespace kestrova

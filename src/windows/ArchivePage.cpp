@@ -2,39 +2,87 @@
 // file, never in the settings record, and never hold a password.
 #include "windows/ArchivePage.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrova {
 namespace {
 
 constexpr int kHighestPort = 65535;
+// The port box's lowest value stands for "not set": libpq's 5432, or the
+// service's port.
+constexpr int kPortNotSet = 0;
 
-QLineEdit* AddField(QFormLayout* form, const char* objectName, const QString& caption) {
+// A field's caption is its buddy, and its text without the colon names the
+// field to a screen reader.
+QLabel* Caption(const QString& text, QWidget* field) {
+  auto* caption = new QLabel(text);
+  caption->setBuddy(field);
+  field->setAccessibleName(QString(text).remove(QLatin1Char(':')));
+  return caption;
+}
+
+QLineEdit* LineEdit(const char* objectName) {
   auto* field = new QLineEdit();
   field->setObjectName(QLatin1String(objectName));
-  form->addRow(caption, field);
   return field;
+}
+
+// Two fields on one row, the second with its caption beside it: the page
+// has to fit the fixed options dialog.
+QHBoxLayout* Pair(QWidget* first, const QString& secondCaption, QWidget* second,
+                  int secondStretch) {
+  auto* row = new QHBoxLayout();
+  row->addWidget(first, 1);
+  row->addWidget(Caption(secondCaption, second));
+  row->addWidget(second, secondStretch);
+  return row;
+}
+
+FileDialogRequest RootCertificateRequest(const QString& current) {
+  FileDialogRequest request;
+  request.title = QStringLiteral("Корневой сертификат");
+  request.filters = {{QStringLiteral("Сертификаты (*.crt, *.pem)"), QStringLiteral("*.crt;*.pem")},
+                     {QStringLiteral("Все файлы (*.*)"), QStringLiteral("*")}};
+  if (!current.isEmpty()) {
+    request.startFolder = QFileInfo(current).absolutePath();
+    request.suggestedName = QFileInfo(current).fileName();
+  }
+  return request;
 }
 
 }  // namespace
 
 bool SameArchiveSettings(const ArchiveSettings& a, const ArchiveSettings& b) {
   return a.engine == b.engine && a.host == b.host && a.port == b.port && a.database == b.database &&
-         a.user == b.user;
+         a.user == b.user && a.service == b.service && a.tlsMode == b.tlsMode &&
+         a.rootCertificate == b.rootCertificate;
 }
 
 ArchivePage::ArchivePage(bool serverAvailable, QWidget* parent)
+    : ArchivePage(serverAvailable, nullptr, parent) {}
+
+ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget* parent)
+    : ArchivePage(serverAvailable, &fileDialogs, parent) {}
+
+ArchivePage::ArchivePage(bool serverAvailable, FileDialogs* fileDialogs, QWidget* parent)
     : QWidget(parent),
       serverAvailable_(serverAvailable),
+      fileDialogs_(fileDialogs != nullptr ? fileDialogs : &qtFileDialogs_),
       sqlite_(new QRadioButton(QStringLiteral("Файл на этом компьютере (SQLite, Kestrova.db)"))),
       postgres_(new QRadioButton(QStringLiteral("Сервер PostgreSQL станции"))),
-      port_(new QSpinBox()) {
+      port_(new QSpinBox()),
+      tlsMode_(new QComboBox()) {
   setObjectName(QStringLiteral("TabSheet4"));
   sqlite_->setObjectName(QStringLiteral("ArchiveSqlite"));
   postgres_->setObjectName(QStringLiteral("ArchivePostgres"));
@@ -45,17 +93,52 @@ ArchivePage::ArchivePage(bool serverAvailable, QWidget* parent)
   choices->addWidget(sqlite_);
   choices->addWidget(postgres_);
 
-  auto* form = new QFormLayout();
-  host_ = AddField(form, "ArchiveHost", QStringLiteral("Сервер:"));
+  host_ = LineEdit("ArchiveHost");
   port_->setObjectName(QStringLiteral("ArchivePort"));
-  port_->setRange(1, kHighestPort);
-  form->addRow(QStringLiteral("Порт:"), port_);
-  database_ = AddField(form, "ArchiveDatabase", QStringLiteral("База данных:"));
-  user_ = AddField(form, "ArchiveUser", QStringLiteral("Пользователь:"));
+  port_->setRange(kPortNotSet, kHighestPort);
+  port_->setSpecialValueText(QStringLiteral("по умолчанию"));
+  database_ = LineEdit("ArchiveDatabase");
+  user_ = LineEdit("ArchiveUser");
+  service_ = LineEdit("ArchiveService");
+
+  tlsMode_->setObjectName(QStringLiteral("ArchiveTlsMode"));
+  tlsMode_->addItem(QStringLiteral("без шифрования (disable)"), static_cast<int>(TlsMode::Disable));
+  tlsMode_->addItem(QStringLiteral("шифрование (require)"), static_cast<int>(TlsMode::Require));
+  tlsMode_->addItem(QStringLiteral("шифрование и проверка сервера (verify-full)"),
+                    static_cast<int>(TlsMode::VerifyFull));
+  // A file that never named a mode leaves it to the service or to libpq.
+  tlsMode_->setPlaceholderText(QStringLiteral("по умолчанию (prefer)"));
+
+  rootCertificate_ = LineEdit("ArchiveRootCertificate");
+  auto* choose = new QToolButton();
+  choose->setText(QStringLiteral("..."));
+  choose->setObjectName(QStringLiteral("ArchiveRootCertificateChoose"));
+  choose->setAccessibleName(QStringLiteral("Выбрать файл корневого сертификата"));
+  chooseRootCertificate_ = choose;
+  auto* certificateRow = new QHBoxLayout();
+  certificateRow->addWidget(rootCertificate_);
+  certificateRow->addWidget(choose);
+  // Only the modes with TLS use the file: the empty field says so, and its
+  // tool tip says what is checked.
+  rootCertificate_->setPlaceholderText(QStringLiteral("для режимов require и verify-full"));
+  const QString certificateUse = QStringLiteral(
+      "По нему проверяется подпись сертификата сервера, а в режиме verify-full и имя сервера.");
+  rootCertificate_->setToolTip(certificateUse);
+  rootCertificate_->setAccessibleDescription(certificateUse);
+
+  auto* form = new QFormLayout();
+  form->addRow(Caption(QStringLiteral("Сервер:"), host_),
+               Pair(host_, QStringLiteral("Порт:"), port_, 0));
+  form->addRow(Caption(QStringLiteral("База данных:"), database_),
+               Pair(database_, QStringLiteral("Пользователь:"), user_, 1));
+  form->addRow(Caption(QStringLiteral("Служба:"), service_), service_);
+  form->addRow(Caption(QStringLiteral("Шифрование:"), tlsMode_), tlsMode_);
+  form->addRow(Caption(QStringLiteral("Корневой сертификат:"), rootCertificate_), certificateRow);
 
   QString noteText = QStringLiteral(
       "Пароль программа не хранит: PostgreSQL берёт его из своего файла паролей "
-      "(pgpass) или файла служб.\nИзменения вступают в силу при следующем запуске программы.");
+      "(pgpass) или файла служб. Служба, если она указана, заполняет пустые поля. "
+      "Изменения вступают в силу при следующем запуске программы.");
   if (!serverAvailable_) {
     postgres_->setEnabled(false);
     noteText += QStringLiteral("\nДрайвер PostgreSQL на этом компьютере не установлен.");
@@ -64,21 +147,43 @@ ArchivePage::ArchivePage(bool serverAvailable, QWidget* parent)
   note->setObjectName(QStringLiteral("ArchiveNote"));
   note->setWordWrap(true);
 
-  auto* layout = new QVBoxLayout(this);
+  // The dialog's size is fixed: where a larger font needs more room than the
+  // page has, the page scrolls rather than squeezing its fields. The content
+  // takes the page's own background, and the scroll area is no tab stop of
+  // its own (it follows the focus by itself).
+  auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("ArchiveFields"));
+  auto* layout = new QVBoxLayout(content);
   layout->addWidget(where);
   layout->addLayout(form);
   layout->addWidget(note);
   layout->addStretch();
+  auto* scroll = new QScrollArea();
+  scroll->setObjectName(QStringLiteral("ArchiveScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(scroll);
 
   connect(postgres_, &QRadioButton::toggled, this, &ArchivePage::EnableServerFields);
+  connect(choose, &QToolButton::clicked, this, &ArchivePage::ChooseRootCertificate);
 }
 
 void ArchivePage::Show(const ArchiveSettings& settings) {
   (settings.engine == ArchiveEngine::PostgreSQL ? postgres_ : sqlite_)->setChecked(true);
   host_->setText(settings.host);
-  port_->setValue(settings.port);
+  port_->setValue(settings.port.value_or(kPortNotSet));
   database_->setText(settings.database);
   user_->setText(settings.user);
+  service_->setText(settings.service);
+  tlsMode_->setCurrentIndex(
+      settings.tlsMode ? tlsMode_->findData(static_cast<int>(*settings.tlsMode)) : -1);
+  rootCertificate_->setText(settings.rootCertificate);
   EnableServerFields();
 }
 
@@ -87,18 +192,31 @@ ArchiveSettings ArchivePage::Settings() const {
   settings.engine = postgres_->isChecked() ? ArchiveEngine::PostgreSQL : ArchiveEngine::SQLite;
   settings.host = host_->text().trimmed();
   port_->interpretText();
-  settings.port = port_->value();
+  if (port_->value() != kPortNotSet) settings.port = port_->value();
   settings.database = database_->text().trimmed();
   settings.user = user_->text().trimmed();
+  settings.service = service_->text().trimmed();
+  if (tlsMode_->currentIndex() >= 0) {
+    settings.tlsMode = static_cast<TlsMode>(tlsMode_->currentData().toInt());
+  }
+  settings.rootCertificate = rootCertificate_->text().trimmed();
   return settings;
 }
 
 void ArchivePage::EnableServerFields() {
   const bool server = serverAvailable_ && postgres_->isChecked();
   for (QWidget* field : {static_cast<QWidget*>(host_), static_cast<QWidget*>(port_),
-                         static_cast<QWidget*>(database_), static_cast<QWidget*>(user_)}) {
+                         static_cast<QWidget*>(database_), static_cast<QWidget*>(user_),
+                         static_cast<QWidget*>(service_), static_cast<QWidget*>(tlsMode_),
+                         static_cast<QWidget*>(rootCertificate_), chooseRootCertificate_}) {
     field->setEnabled(server);
   }
+}
+
+void ArchivePage::ChooseRootCertificate() {
+  const FileDialogAnswer answer =
+      fileDialogs_->Ask(this, RootCertificateRequest(rootCertificate_->text().trimmed()));
+  if (answer.chosen) rootCertificate_->setText(*answer.chosen);
 }
 
 }  // namespace kestrova

@@ -5,7 +5,9 @@
 #include <QWidget>
 
 #include "archive/ArchiveSettings.h"
+#include "windows/FileDialogs.h"
 
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -21,6 +23,8 @@ class ArchivePage : public QWidget {
   // Without a server driver on this computer the server cannot be chosen; a
   // server already set stays shown as it is.
   explicit ArchivePage(bool serverAvailable, QWidget* parent = nullptr);
+  // The root certificate's file is asked for through `fileDialogs`.
+  ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget* parent = nullptr);
 
   void Show(const ArchiveSettings& settings);
   // What the page shows now. The server's fields are kept with SQLite too,
@@ -28,15 +32,23 @@ class ArchivePage : public QWidget {
   ArchiveSettings Settings() const;
 
  private:
+  ArchivePage(bool serverAvailable, FileDialogs* fileDialogs, QWidget* parent);
   void EnableServerFields();
+  void ChooseRootCertificate();
 
   bool serverAvailable_;
+  QtFileDialogs qtFileDialogs_;
+  FileDialogs* fileDialogs_;
   QRadioButton* sqlite_;
   QRadioButton* postgres_;
   QLineEdit* host_;
   QSpinBox* port_;
   QLineEdit* database_;
   QLineEdit* user_;
+  QLineEdit* service_;
+  QComboBox* tlsMode_;
+  QLineEdit* rootCertificate_;
+  QWidget* chooseRootCertificate_;
 };
 
 }  // namespace kestrova

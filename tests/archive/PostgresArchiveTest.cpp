@@ -67,8 +67,9 @@ TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
     programs.back()->start(
         QStringLiteral(ARCHIVE_LANE_PROGRAM),
         {folders.back()->Path(), QStringLiteral("postgresql"), settings.host,
-         QString::number(settings.port), settings.database, settings.user, GetParam().computers[i],
-         QString::number(kCount), QStringLiteral("P%1-").arg(i), QStringLiteral("wait")});
+         QString::number(settings.port.value_or(kDefaultPostgresPort)), settings.database,
+         settings.user, GetParam().computers[i], QString::number(kCount),
+         QStringLiteral("P%1-").arg(i), QStringLiteral("wait")});
   }
   for (const auto& program : programs) {
     ASSERT_TRUE(program->waitForFinished(kServerPatience));

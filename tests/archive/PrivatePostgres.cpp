@@ -2,7 +2,10 @@
 // server's programs run as "nobody", in a folder open to every user.
 #include "archive/PrivatePostgres.h"
 
+#include <arpa/inet.h>
 #include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,29 @@ void DropRootForServer() {
   if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
 }
 
+// A port on 127.0.0.1 that nothing listens on now: the system's pick for a
+// socket bound to port 0. 0 when there is none.
+int FreeTcpPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  if (probe < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  close(probe);
+  return bound ? ntohs(address.sin_port) : 0;
+}
+
+// The server refuses a key that others may read, or that is not its own
+// user's (it runs as "nobody" under root).
+bool GiveKeyToServer(const QString& key) {
+  const QByteArray name = QFile::encodeName(key);
+  if (geteuid() == 0 && chown(name.constData(), kNobody, kNobody) != 0) return false;
+  return chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
 }  // namespace
 
 QString PrivatePostgres::BinaryFolder() {
@@ -44,7 +70,8 @@ QString PrivatePostgres::BinaryFolder() {
   return {};
 }
 
-PrivatePostgres::PrivatePostgres() : binaries_(BinaryFolder()) {
+PrivatePostgres::PrivatePostgres(std::optional<ServerCertificate> tls)
+    : binaries_(BinaryFolder()), port_(tls ? FreeTcpPort() : kPort), tcp_(tls.has_value()) {
   if (binaries_.isEmpty()) return;
   const QString passwordForInitdb = folder_.File(QStringLiteral("initdb-password"));
   WriteBytes(passwordForInitdb, kPassword.toUtf8() + '\n');
@@ -55,7 +82,7 @@ PrivatePostgres::PrivatePostgres() : binaries_(BinaryFolder()) {
                   QStringLiteral("--pwfile=") + passwordForInitdb,
                   QStringLiteral("--auth=scram-sha-256"), QStringLiteral("--no-locale"),
                   QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")}) &&
-             Start();
+             (!tls || ServeTls(*tls)) && Start();
   const QString passwordFile = folder_.File(QStringLiteral("pgpass"));
   WriteBytes(passwordFile, QStringLiteral("*:*:*:%1:%2\n").arg(kUser, kPassword).toUtf8());
   // libpq ignores a password file that others may read.
@@ -74,7 +101,7 @@ ArchiveSettings PrivatePostgres::Settings() const {
   ArchiveSettings settings;
   settings.engine = ArchiveEngine::PostgreSQL;
   settings.host = folder_.Path().chopped(1);
-  settings.port = kPort;
+  settings.port = port_;
   settings.database = kDatabase;
   settings.user = kUser;
   return settings;
@@ -91,10 +118,12 @@ bool PrivatePostgres::Stop(bool immediate) {
 }
 
 bool PrivatePostgres::Start() {
-  // No TCP at all; fsync off, since no test outlives the machine's power.
-  const QString serverOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -F")
+  // TCP only for a server with a certificate; fsync off, since no test
+  // outlives the machine's power.
+  const QString serverOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses=%3 -F")
                                     .arg(folder_.Path().chopped(1))
-                                    .arg(kPort);
+                                    .arg(port_)
+                                    .arg(tcp_ ? QStringLiteral("127.0.0.1") : QStringLiteral("''"));
   return Run({PgCtl(), QStringLiteral("start"), QStringLiteral("-D"),
               folder_.File(QStringLiteral("data")), QStringLiteral("-w"), QStringLiteral("-l"),
               folder_.File(QStringLiteral("server.log")), QStringLiteral("-o"), serverOptions});
@@ -110,6 +139,30 @@ bool PrivatePostgres::Run(const QStringList& arguments) {
   process.start(arguments.first(), arguments.mid(1));
   return process.waitForFinished(kCommandPatience) &&
          process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// TLS on, and TCP connections taken only over TLS, so a client that does
+// not ask for it is refused; the socket keeps password authentication.
+bool PrivatePostgres::ServeTls(const ServerCertificate& tls) {
+  const QString certificate = folder_.File(QStringLiteral("server.crt"));
+  const QString key = folder_.File(QStringLiteral("server.key"));
+  if (!QFile::copy(tls.certificate, certificate) || !QFile::copy(tls.key, key) ||
+      !GiveKeyToServer(key)) {
+    return false;
+  }
+  const QString data = folder_.File(QStringLiteral("data/"));
+  QFile configuration(data + QStringLiteral("postgresql.conf"));
+  if (!configuration.open(QIODevice::Append)) return false;
+  configuration.write(QStringLiteral("ssl = on\nssl_cert_file = '%1'\nssl_key_file = '%2'\n")
+                          .arg(certificate, key)
+                          .toUtf8());
+  configuration.close();
+  QFile access(data + QStringLiteral("pg_hba.conf"));
+  if (!access.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  access.write(
+      "local all all scram-sha-256\n"
+      "hostssl all all 127.0.0.1/32 scram-sha-256\n");
+  return true;
 }
 
 QString PrivatePostgres::PgCtl() const { return binaries_ + QStringLiteral("/pg_ctl"); }

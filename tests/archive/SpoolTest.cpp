@@ -135,10 +135,98 @@ TEST(ArchiveSettingsTest, HandEditedLinesAreTakenOneByOne) {
   const ArchiveSettings read = LoadArchiveSettings(folder.Path());
   EXPECT_EQ(read.engine, ArchiveEngine::SQLite);
   EXPECT_EQ(read.host, QStringLiteral("server1"));
-  EXPECT_EQ(read.port, kDefaultPostgresPort);
+  EXPECT_EQ(read.port, std::nullopt);
   EXPECT_EQ(read.user, QStringLiteral("lane2"));
   ASSERT_EQ(SaveArchiveSettings(folder.Path(), read), WriteOutcome::Written);
   EXPECT_FALSE(ReadBytes(folder.File(kArchiveSettingsFileName)).contains("secret"));
+}
+
+struct TlsLinesCase {
+  const char* name;
+  const char* file;
+  std::optional<TlsMode> tlsMode;
+  QString rootCertificate;
+  QString service;
+  std::optional<int> port;
+};
+
+void PrintTo(const TlsLinesCase& c, std::ostream* os) { *os << c.name; }
+
+class ArchiveSettingsLinesTest : public ::testing::TestWithParam<TlsLinesCase> {};
+
+// The TLS mode, root certificate, service and port lines one by one: only
+// disable, require and verify-full are modes of ours; a bad value is passed
+// over and leaves what an earlier line or the default set.
+TEST_P(ArchiveSettingsLinesTest, ReadsTheLineOrPassesItOver) {
+  TempFolder folder;
+  WriteBytes(folder.File(kArchiveSettingsFileName),
+             QByteArray("engine=postgresql\r\n") + GetParam().file);
+  const ArchiveSettings read = LoadArchiveSettings(folder.Path());
+  EXPECT_EQ(read.engine, ArchiveEngine::PostgreSQL);
+  EXPECT_EQ(read.tlsMode, GetParam().tlsMode);
+  EXPECT_EQ(read.rootCertificate, GetParam().rootCertificate);
+  EXPECT_EQ(read.service, GetParam().service);
+  EXPECT_EQ(read.port, GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ArchiveSettingsLinesTest,
+    ::testing::Values(
+        // A file from before the mode could be chosen leaves it to libpq.
+        TlsLinesCase{"NoNewLines", "host=db\r\nport=5432\r\n", std::nullopt, {}, {}, 5432},
+        TlsLinesCase{"Disable", "sslmode=disable\r\n", TlsMode::Disable, {}, {}, {}},
+        TlsLinesCase{"Require", "sslmode=require\r\n", TlsMode::Require, {}, {}, {}},
+        TlsLinesCase{"VerifyFull", "sslmode = verify-full \r\n", TlsMode::VerifyFull, {}, {}, {}},
+        TlsLinesCase{"PreferIsNotOurs", "sslmode=prefer\r\n", std::nullopt, {}, {}, {}},
+        TlsLinesCase{"VerifyCaIsNotOurs", "sslmode=verify-ca\r\n", std::nullopt, {}, {}, {}},
+        TlsLinesCase{"ModeInCapitals", "sslmode=REQUIRE\r\n", std::nullopt, {}, {}, {}},
+        TlsLinesCase{"EmptyMode", "sslmode=\r\n", std::nullopt, {}, {}, {}},
+        TlsLinesCase{"BadModeAfterAGoodOne",
+                     "sslmode=verify-full\r\nsslmode=strict\r\n",
+                     TlsMode::VerifyFull,
+                     {},
+                     {},
+                     {}},
+        TlsLinesCase{"RootCertificateWithBlanks",
+                     "sslrootcert= C:\\Program Files\\Kestrova\\root.crt \r\n",
+                     std::nullopt,
+                     QStringLiteral(R"(C:\Program Files\Kestrova\root.crt)"),
+                     {},
+                     {}},
+        TlsLinesCase{
+            "Service", "service=station\r\n", std::nullopt, {}, QStringLiteral("station"), {}},
+        TlsLinesCase{"EmptyPortIsNotSet", "port=\r\n", std::nullopt, {}, {}, std::nullopt},
+        TlsLinesCase{"PortZeroIsPassedOver", "port=0\r\n", std::nullopt, {}, {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each new field and each mode survive a save and a load, and what was
+// never set writes no line, so a lane's file stays as it was until a mode,
+// service or certificate is chosen.
+TEST(ArchiveSettingsTest, ServiceModeAndRootCertificateReadBack) {
+  for (const TlsMode mode : {TlsMode::Disable, TlsMode::Require, TlsMode::VerifyFull}) {
+    TempFolder folder;
+    ArchiveSettings settings;
+    settings.engine = ArchiveEngine::PostgreSQL;
+    settings.service = QStringLiteral("станция-1");
+    settings.tlsMode = mode;
+    settings.rootCertificate = QStringLiteral(R"(C:\Program Files\Кестрова\root.crt)");
+    ASSERT_EQ(SaveArchiveSettings(folder.Path(), settings), WriteOutcome::Written);
+    const ArchiveSettings read = LoadArchiveSettings(folder.Path());
+    EXPECT_EQ(read.tlsMode, mode) << TlsModeWord(mode).toStdString();
+    EXPECT_EQ(read.service, settings.service);
+    EXPECT_EQ(read.rootCertificate, settings.rootCertificate);
+    EXPECT_EQ(read.port, std::nullopt);
+    EXPECT_TRUE(ReadBytes(folder.File(kArchiveSettingsFileName))
+                    .contains("\r\nsslmode=" + TlsModeWord(mode).toLatin1() + "\r\n"));
+  }
+
+  TempFolder folder;
+  ArchiveSettings unset;
+  unset.engine = ArchiveEngine::PostgreSQL;
+  unset.host = QStringLiteral("db");
+  ASSERT_EQ(SaveArchiveSettings(folder.Path(), unset), WriteOutcome::Written);
+  EXPECT_EQ(ReadBytes(folder.File(kArchiveSettingsFileName)),
+            "engine=postgresql\r\nhost=db\r\ndatabase=\r\nuser=\r\n");
 }
 
 }  // namespace

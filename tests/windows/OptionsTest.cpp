@@ -1,21 +1,28 @@
 // TPagesDlg, the options dialog: its pages and captions, a showing that
 // reloads the record, "OK" storing, "Отмена" and a cancelled colour forgetting,
 // the line width kept to 1 to 5, the defaults question, and the archive's
-// page with its own settings file.
+// page with its own settings file, its TLS mode, root certificate and service.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "archive/ArchiveSettings.h"
 #include "documents/SettingsFile.h"
@@ -24,6 +31,7 @@
 #include "windows/ArchivePage.h"
 #include "windows/ColorPicker.h"
 #include "windows/Options.h"
+#include "windows/ReportFilesRecorder.h"
 
 namespace kestrova::optionstest {
 namespace {
@@ -363,6 +371,220 @@ TEST_F(OptionsFixture, ArchiveSettingsThatCannotBeWrittenAreSaidSo) {
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_EQ(messages_.asked[0].text, kWriteProtectedMessage);
+}
+
+ArchiveSettings StationServer() {
+  ArchiveSettings settings;
+  settings.engine = ArchiveEngine::PostgreSQL;
+  settings.host = QStringLiteral("db.station");
+  settings.service = QStringLiteral("station");
+  settings.tlsMode = TlsMode::VerifyFull;
+  settings.rootCertificate = QStringLiteral("/etc/kestrova/root.crt");
+  return settings;
+}
+
+// The new fields show what the file holds; an unset port and mode show as
+// the defaults they leave to libpq or the service.
+TEST_F(OptionsFixture, ArchivePageShowsTheModeRootCertificateAndService) {
+  ASSERT_EQ(SaveArchiveSettings(folder_.Path(), StationServer()), WriteOutcome::Written);
+  dialog_->show();
+  EXPECT_EQ(Child<QLineEdit>("ArchiveService")->text(), QStringLiteral("station"));
+  EXPECT_EQ(Child<QComboBox>("ArchiveTlsMode")->currentText(),
+            QStringLiteral("шифрование и проверка сервера (verify-full)"));
+  EXPECT_EQ(Child<QLineEdit>("ArchiveRootCertificate")->text(),
+            QStringLiteral("/etc/kestrova/root.crt"));
+  EXPECT_EQ(Child<QSpinBox>("ArchivePort")->text(), QStringLiteral("по умолчанию"));
+  Click("CancelBtn");
+
+  ArchiveSettings noMode = StationServer();
+  noMode.tlsMode.reset();
+  ASSERT_EQ(SaveArchiveSettings(folder_.Path(), noMode), WriteOutcome::Written);
+  dialog_->show();
+  auto* mode = Child<QComboBox>("ArchiveTlsMode");
+  EXPECT_EQ(mode->currentIndex(), -1);
+  EXPECT_EQ(mode->placeholderText(), QStringLiteral("по умолчанию (prefer)"));
+  const QStringList modes{QStringLiteral("без шифрования (disable)"),
+                          QStringLiteral("шифрование (require)"),
+                          QStringLiteral("шифрование и проверка сервера (verify-full)")};
+  ASSERT_EQ(mode->count(), modes.size());
+  for (int i = 0; i < mode->count(); ++i) EXPECT_EQ(mode->itemText(i), modes[i]);
+
+  // Another field changed: the mode the file never named stays unnamed.
+  Child<QLineEdit>("ArchiveUser")->setText(QStringLiteral("lane3"));
+  Click("OKBtn");
+  const ArchiveSettings stored = LoadArchiveSettings(folder_.Path());
+  EXPECT_EQ(stored.user, QStringLiteral("lane3"));
+  EXPECT_EQ(stored.tlsMode, std::nullopt);
+  EXPECT_EQ(stored.port, std::nullopt);
+  EXPECT_FALSE(test::ReadBytes(folder_.File(kArchiveSettingsFileName)).contains("sslmode"));
+}
+
+struct ArchiveFieldChange {
+  const char* name;
+  std::function<void(TPagesDlg&)> change;
+  std::function<void(ArchiveSettings&)> expected;  // applied to what was there
+};
+
+void PrintTo(const ArchiveFieldChange& c, std::ostream* os) { *os << c.name; }
+
+class ArchivePageChangeTest : public OptionsFixture,
+                              public ::testing::WithParamInterface<ArchiveFieldChange> {};
+
+// Each new field alone is a change worth writing, and is written.
+TEST_P(ArchivePageChangeTest, OneFieldChangedIsSaved) {
+  ASSERT_EQ(SaveArchiveSettings(folder_.Path(), StationServer()), WriteOutcome::Written);
+  dialog_->show();
+  GetParam().change(*dialog_);
+  Click("OKBtn");
+  ArchiveSettings expected = StationServer();
+  GetParam().expected(expected);
+  EXPECT_TRUE(SameArchiveSettings(LoadArchiveSettings(folder_.Path()), expected));
+  EXPECT_FALSE(SameArchiveSettings(expected, StationServer()));
+}
+
+template <typename T>
+T* Find(TPagesDlg& dialog, const char* name) {
+  T* child = dialog.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ArchivePageChangeTest,
+    ::testing::Values(
+        ArchiveFieldChange{
+            "Require",
+            [](TPagesDlg& d) { Find<QComboBox>(d, "ArchiveTlsMode")->setCurrentIndex(1); },
+            [](ArchiveSettings& s) { s.tlsMode = TlsMode::Require; }},
+        ArchiveFieldChange{
+            "Disable",
+            [](TPagesDlg& d) { Find<QComboBox>(d, "ArchiveTlsMode")->setCurrentIndex(0); },
+            [](ArchiveSettings& s) { s.tlsMode = TlsMode::Disable; }},
+        ArchiveFieldChange{"Service",
+                           [](TPagesDlg& d) {
+                             Find<QLineEdit>(d, "ArchiveService")->setText(QStringLiteral(" st2 "));
+                           },
+                           [](ArchiveSettings& s) { s.service = QStringLiteral("st2"); }},
+        ArchiveFieldChange{"NoService",
+                           [](TPagesDlg& d) { Find<QLineEdit>(d, "ArchiveService")->clear(); },
+                           [](ArchiveSettings& s) { s.service.clear(); }},
+        ArchiveFieldChange{"RootCertificate",
+                           [](TPagesDlg& d) {
+                             Find<QLineEdit>(d, "ArchiveRootCertificate")
+                                 ->setText(QStringLiteral(R"(C:\Program Files\Kestrova\ca.pem)"));
+                           },
+                           [](ArchiveSettings& s) {
+                             s.rootCertificate =
+                                 QStringLiteral(R"(C:\Program Files\Kestrova\ca.pem)");
+                           }},
+        ArchiveFieldChange{"Port",
+                           [](TPagesDlg& d) { Find<QSpinBox>(d, "ArchivePort")->setValue(6432); },
+                           [](ArchiveSettings& s) { s.port = 6432; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each new field has its caption as buddy and is named by it without the
+// colon; all of them close with SQLite and open with the server.
+TEST_F(OptionsFixture, ArchivePageNewFieldsAreNamedAndFollowTheEngine) {
+  dialog_->show();
+  const std::pair<const char*, const char16_t*> fields[] = {
+      {"ArchiveService", u"Служба:"},
+      {"ArchiveTlsMode", u"Шифрование:"},
+      {"ArchiveRootCertificate", u"Корневой сертификат:"}};
+  const QList<QLabel*> labels = dialog_->findChildren<QLabel*>();
+  for (const auto& [name, caption] : fields) {
+    auto* field = Child<QWidget>(name);
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const QLabel* l) { return l->buddy() == field; });
+    ASSERT_NE(label, labels.end()) << name;
+    EXPECT_EQ((*label)->text(), QString::fromUtf16(caption));
+    EXPECT_EQ(field->accessibleName(), QString::fromUtf16(caption).chopped(1));
+    EXPECT_FALSE(field->isEnabled()) << name;
+  }
+  auto* choose = Child<QAbstractButton>("ArchiveRootCertificateChoose");
+  EXPECT_FALSE(choose->isEnabled());
+  EXPECT_FALSE(choose->accessibleName().isEmpty());
+  Child<QRadioButton>("ArchivePostgres")->setChecked(true);
+  for (const auto& [name, caption] : fields) EXPECT_TRUE(Child<QWidget>(name)->isEnabled()) << name;
+  EXPECT_TRUE(choose->isEnabled());
+
+  // The tab key walks the server's fields in the order they are read.
+  QStringList walked;
+  for (QWidget* at = Child<QWidget>("ArchiveHost"); walked.size() < 12;
+       at = at->nextInFocusChain()) {
+    if (at->objectName().startsWith(QLatin1String("Archive")) &&
+        (at->focusPolicy() & Qt::TabFocus) != 0) {
+      walked.append(at->objectName());
+    }
+    if (walked.size() > 1 && walked.last() == walked.first()) break;
+  }
+  EXPECT_EQ(walked, QStringList({"ArchiveHost", "ArchivePort", "ArchiveDatabase", "ArchiveUser",
+                                 "ArchiveService", "ArchiveTlsMode", "ArchiveRootCertificate",
+                                 "ArchiveRootCertificateChoose", "ArchiveSqlite", "ArchivePostgres",
+                                 "ArchiveHost"}));
+}
+
+// Whether every widget of a page's fields lies inside them whole, none
+// squeezed below the height it needs (a wrapped text at its width); Qt's own
+// parts of a widget are left to the widget.
+void ExpectWhole(QWidget& page) {
+  auto* fields = page.findChild<QWidget*>(QStringLiteral("ArchiveFields"));
+  ASSERT_NE(fields, nullptr);
+  page.layout()->activate();
+  fields->layout()->activate();
+  for (QWidget* child : fields->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(fields) || child->objectName().startsWith(QLatin1String("qt_"))) {
+      continue;
+    }
+    const QRect place(child->mapTo(fields, QPoint(0, 0)), child->size());
+    EXPECT_TRUE(fields->rect().contains(place)) << child->objectName().toStdString();
+    const int needed = child->hasHeightForWidth() ? child->heightForWidth(child->width())
+                                                  : child->minimumSizeHint().height();
+    EXPECT_GE(child->height(), needed) << child->objectName().toStdString();
+  }
+}
+
+// The page shows every field whole in the fixed dialog, without scrolling
+// at the program's fonts; a desk without the server driver, whose note says
+// one sentence more, may scroll but squeezes nothing either.
+TEST_F(OptionsFixture, ArchivePageFitsTheDialog) {
+  dialog_->show();
+  auto* page = Child<QWidget>("TabSheet4");
+  Child<QTabWidget>("PageControl1")->setCurrentWidget(page);
+  ExpectWhole(*page);
+  EXPECT_EQ(Child<QScrollArea>("ArchiveScroll")->verticalScrollBar()->maximum(), 0);
+
+  ArchivePage withoutDriver(false);
+  withoutDriver.Show(ArchiveSettings{});
+  withoutDriver.resize(page->size());
+  withoutDriver.show();
+  ExpectWhole(withoutDriver);
+}
+
+// "..." asks for the file where the present one is, and takes the answer;
+// a cancelled dialog leaves the field.
+TEST(ArchivePageRootCertificate, ChosenFileFillsTheField) {
+  reportuitest::RecordingFileDialogs dialogs;
+  ArchivePage page(true, dialogs);
+  page.Show(StationServer());
+  auto* field = page.findChild<QLineEdit*>(QStringLiteral("ArchiveRootCertificate"));
+  auto* choose = page.findChild<QAbstractButton*>(QStringLiteral("ArchiveRootCertificateChoose"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(choose, nullptr);
+
+  dialogs.Choose(QStringLiteral("/srv/station certs/ca.pem"));
+  choose->click();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_FALSE(dialogs.asked[0].save);
+  EXPECT_EQ(dialogs.asked[0].startFolder, QStringLiteral("/etc/kestrova"));
+  EXPECT_EQ(dialogs.asked[0].suggestedName, QStringLiteral("root.crt"));
+  EXPECT_EQ(field->text(), QStringLiteral("/srv/station certs/ca.pem"));
+  EXPECT_EQ(page.Settings().rootCertificate, QStringLiteral("/srv/station certs/ca.pem"));
+
+  dialogs.Cancel();
+  choose->click();
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[1].startFolder, QStringLiteral("/srv/station certs"));
+  EXPECT_EQ(field->text(), QStringLiteral("/srv/station certs/ca.pem"));
 }
 
 }  // namespace
