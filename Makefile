@@ -44,9 +44,10 @@ BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
 # The Windows program: the compilers, the assembler and Tcl that libjpeg-turbo's and
-# SQLite's builds use, GoogleTest's sources, NSIS, and Qt's Russian translations.
+# SQLite's builds use, GoogleTest's sources, NSIS, Qt's Russian translations, and git for
+# the source archive beside the packages.
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev nasm tcl googletest \
-                   nsis zip qt6-translations-l10n
+                   nsis zip qt6-translations-l10n git
 WINDOWS_TEST_PACKAGES = wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool imagemagick
 
 WINDOWS_CACHE    ?= $(HOME)/.cache/kestrova
@@ -174,14 +175,18 @@ bench: deps-bench build
 
 # The packages link Qt Charts, so they are a combined work under the GPL-3.0:
 # the source archive of the same commit goes beside them.
+# A tree with uncommitted changes is refused (KESTROVA_ALLOW_UNCOMMITTED=1 for development).
 package: deps-package build
+	$(call install_missing,git)
+	scripts/windows/source-archive.sh --check
 	rm -rf dist/deb && cpack --config build/CPackConfig.cmake -B dist/deb
 	mv dist/deb/*.deb dist/ && rm -rf dist/deb
-	git archive --prefix=kestrova-$(VERSION)/ -o dist/kestrova-$(VERSION).tar.gz HEAD
+	scripts/windows/source-archive.sh dist $(VERSION)
 	lintian --fail-on error dist/kestrova_$(VERSION)_*.deb dist/kestrova-sim_$(VERSION)_*.deb
 	ls -l dist/*$(VERSION)*
 
-# Qt is cross-built only when its cache folder is missing or incomplete.
+# Qt is cross-built only when its cache folder is missing or incomplete. A tree with
+# uncommitted changes is refused (KESTROVA_ALLOW_UNCOMMITTED=1 for development).
 windows: deps-windows
 	WINDOWS_CACHE="$(WINDOWS_CACHE)" QTCHARTS_TARBALL="$(QTCHARTS_TARBALL)" JOBS=$(JOBS) \
 	  nice -n 10 scripts/windows/build.sh build-windows dist

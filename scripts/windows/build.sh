@@ -5,7 +5,8 @@
 #
 #   build.sh [<build folder> [<dist folder>]]   (default build-windows, dist)
 #
-# WINDOWS_CACHE, QTCHARTS_TARBALL and JOBS as third-party.sh reads them.
+# WINDOWS_CACHE, QTCHARTS_TARBALL and JOBS as third-party.sh reads them;
+# KESTROVA_ALLOW_UNCOMMITTED as source-archive.sh reads it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -36,10 +37,12 @@ build_installer() {
 copy_sources() {
   rm -rf "$program-sources"
   "$here/third-party.sh" --copy-sources "$program-sources"
-  git -C "$root" archive --prefix="kestrova-$version/" -o "$dist/kestrova-$version.tar.gz" HEAD
+  "$here/source-archive.sh" "$dist" "$version"
 }
 
 main() {
+  # Refused before the long part, not after it.
+  "$here/source-archive.sh" --check
   "$here/third-party.sh"
   local prefix
   prefix=$("$here/third-party.sh" --prefix)
