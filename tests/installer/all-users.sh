@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every operator's account set up, not only the installer's: the install runs
 # as one Wine user (the administrator who approved it); the program started
-# from its own installation folder, as Explorer starts it there, and then by a
-# second user from the all-users desktop shortcut, each keep their files in
+# in its own installation folder, as Explorer and the all-users shortcuts
+# start it, by that user and then by a second user, each keep their files in
 # their own data folder (%USERPROFILE%\Kestrova), made at their first start
-# with the documents, and none in the installation folder.
+# with the documents, and none in the installation folder. (Wine opens no
+# shortcut for a user made after the install; the end-to-end leg starts the
+# program from the shortcut itself.)
 #
 #   all-users.sh <setup.exe> <kestrova-sim> <work folder>
 #
@@ -17,31 +19,27 @@ work=$(realpath -m "$3")
 source "$(dirname "$0")/wine-desk.sh"
 
 readonly OPERATOR_FILES="Kestrova.dat TemplateDef.txt norma.txt readme.txt produkt.txt licence.rtf"
-# Qt's log on the program's error output, where Wine hands it to this script.
-program_environment="QT_FORCE_STDERR_LOGGING=1"
-
 # Started as Explorer starts a program opened in its folder: that folder is
 # its working folder.
 start_in_installation_folder() {
   local lines
   lines=$(wc -l <"$sim_log")
-  (cd "$program_folder" && env $program_environment "$WINE64" kestrova.exe >>"$work/program.out" 2>&1 &)
+  (cd "$program_folder" && "$WINE64" kestrova.exe >>"$work/program.out" 2>&1 &)
   wait_for 60 polled_live_cycle_after "$lines" || fail "no identification and live cycle from the installed program"
   wait_for 20 program_window >/dev/null || fail "no window titled $WINDOW_TITLE"
 }
 
-# The operator's files are in his data folder, the log says he works there,
-# and the installation folder holds only what the installer put there.
+# The operator's files are in his data folder, and the installation folder
+# holds only what the installer put there. (The log line that names the
+# folder goes to the debugger output on Windows, which Wine does not show;
+# the desk tests check it.)
 check_files_of_user() {
-  local user=$1 file windows_folder
+  local user=$1 file
   for file in $OPERATOR_FILES; do
     [ -s "$data/$file" ] || fail "$user: no $file in the data folder $data"
   done
-  windows_folder=$(windows_variable USERPROFILE)'\Kestrova'
-  grep -qF "working in $windows_folder" "$work/program.out" ||
-    fail "$user: the log does not say the program works in $windows_folder"
   [ ! -e "$program_folder/Kestrova.dat" ] || fail "$user: the program wrote into its installation folder"
-  echo "$user: the files are in $windows_folder"
+  echo "$user: the files are in $(windows_variable USERPROFILE)\\Kestrova"
 }
 
 make_prefix
@@ -58,7 +56,7 @@ first_files=$(cd "$first_data" && ls -l --time-style=+%s.%N)
 switch_user operator2
 [ "$data" != "$first_data" ] || fail "the second user has the first user's profile"
 [ ! -e "$data" ] || fail "the second user's data folder exists before his first start"
-start_program
+start_in_installation_folder
 close_program
 check_files_of_user operator2
 [ "$(cd "$first_data" && ls -l --time-style=+%s.%N)" = "$first_files" ] ||

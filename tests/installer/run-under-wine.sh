@@ -36,7 +36,9 @@ check_program_file() {
   local resources=$work/kestrova.rc version
   x86_64-w64-mingw32-windres -i "$program_folder/kestrova.exe" -O rc -o "$resources" ||
     fail "the resources of kestrova.exe could not be read"
-  grep -q '^1 ICON' "$resources" || fail "kestrova.exe has no icon"
+  # windres writes the icon group back as type 14 with its sizes.
+  grep -q 'RT_GROUP_ICON' "$resources" || fail "kestrova.exe has no icon"
+  grep -q 'Has 4 elements' "$resources" || fail "kestrova.exe's icon lacks some of its four sizes"
   version=$(sed -n 's/^project(kestrova VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
   grep -q "VALUE \"ProductVersion\", \"$version\"" "$resources" ||
     fail "kestrova.exe does not carry the version $version: $(grep -i version "$resources")"

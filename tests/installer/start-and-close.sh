@@ -22,8 +22,6 @@ readonly SETTINGS_RECORD_BYTES=320
 make_prefix
 install_silently
 start_simulator
-# Kept up between the runs, as on a desk where Windows stays up all day.
-"$WINESERVER" -p
 
 started=$SECONDS
 for run in $(seq 1 "$runs"); do

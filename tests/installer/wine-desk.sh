@@ -108,7 +108,7 @@ install_silently() {
 start_simulator() {
   "$simulator" --link "$link" --log "$sim_log" "$@" >"$work/sim.out" 2>&1 &
   sim_pid=$!
-  wait_for 5 grep -q '^ready ' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
+  wait_for 5 grep -qs '^ready ' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
 }
 
 # The commands the program sent, one code a line, in order.
@@ -145,7 +145,7 @@ close_program() {
   local window process
   window=$(program_window)
   process=$(program_process)
-  xdotool key --window "$window" alt+F4
+  xdotool key --window "$window" alt+F4 2>/dev/null
   wait_for 20 sh -c "! xdotool search --name '^$WINDOW_TITLE' >/dev/null 2>&1" ||
     fail "the program did not close"
   [ -z "$process" ] || wait_for "$END_WAIT_SECONDS" sh -c "! kill -0 $process 2>/dev/null" ||
