@@ -24,7 +24,9 @@ shot=${5:+$(realpath -m "$5")}
 source "$(dirname "$0")/wine-desk.sh"
 
 readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrova'
-readonly CHOSEN_FOLDER='C:\Kestrova Lane 1'
+# No blank in it: NSIS takes the rest of its command line after /D= as the
+# folder, and Wine would quote an argument with a blank.
+readonly CHOSEN_FOLDER='C:\KestrovaLane1'
 readonly EXIT_PROGRAM_RUNNING=3
 readonly OBSOLETE_DLL=libobsolete-1.dll
 
@@ -49,7 +51,7 @@ make_earlier_setup() {
   cp -r "$deployed" "$earlier"
   echo "an earlier version's library" >"$earlier/$OBSOLETE_DLL"
   makensis -INPUTCHARSET UTF8 -V1 -DVERSION=1.0.0 -DPROGRAM="$earlier" -DOUTFILE="$work/earlier-setup.exe" \
-    "$(dirname "$0")/../../packaging/windows/kestrova.nsi" >/dev/null
+    "$(realpath "$(dirname "$0")/../../packaging/windows/kestrova.nsi")" >/dev/null
 }
 
 # The installer's question: before its pages, the only window it shows.
@@ -121,8 +123,8 @@ refuse_interactively_while_running
 close_program
 
 # The upgrade goes where the earlier version is, and takes what it no longer has.
-install_silently
-program_folder=$(unix_path "$CHOSEN_FOLDER")
+"$WINE64" "$setup" /S || fail "the upgrade exited with $?"
+"$WINESERVER" -w
 [ "$(registry_value InstallLocation)" = "$CHOSEN_FOLDER" ] || fail "the upgrade did not go to $CHOSEN_FOLDER"
 [ ! -e "$(unix_path "$(windows_variable ProgramW6432)\\Kestrova")" ] || fail "the upgrade went to Program Files"
 [ ! -e "$program_folder/$OBSOLETE_DLL" ] || fail "the upgrade left the earlier version's $OBSOLETE_DLL"
