@@ -44,8 +44,8 @@ BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
 
 # The Windows program: the compilers, the assembler and Tcl that libjpeg-turbo's and
-# SQLite's builds use, GoogleTest's sources, NSIS, Qt's Russian translations, and git for
-# the source archive beside the packages.
+# SQLite's builds use (dpkg-dev brings the Perl of OpenSSL's), GoogleTest's sources, NSIS,
+# Qt's Russian translations, and git for the source archive beside the packages.
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev nasm tcl googletest \
                    nsis zip qt6-translations-l10n git
 WINDOWS_TEST_PACKAGES = wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool imagemagick
@@ -185,8 +185,9 @@ package: deps-package build
 	lintian --fail-on error dist/kestrova_$(VERSION)_*.deb dist/kestrova-sim_$(VERSION)_*.deb
 	ls -l dist/*$(VERSION)*
 
-# Qt is cross-built only when its cache folder is missing or incomplete. A tree with
-# uncommitted changes is refused (KESTROVA_ALLOW_UNCOMMITTED=1 for development).
+# Qt and PostgreSQL's client are cross-built only when their cache folders are missing or
+# incomplete. A tree with uncommitted changes is refused (KESTROVA_ALLOW_UNCOMMITTED=1 for
+# development).
 windows: deps-windows
 	WINDOWS_CACHE="$(WINDOWS_CACHE)" QTCHARTS_TARBALL="$(QTCHARTS_TARBALL)" JOBS=$(JOBS) \
 	  nice -n 10 scripts/windows/build.sh build-windows dist

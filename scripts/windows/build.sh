@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program from this source tree: Qt cross-built once (third-party.sh),
-# kestrova.exe against it (preset windows), laid out with its DLLs and zipped
-# (deploy.sh), the installer (NSIS), and the sources beside them.
+# The Windows program from this source tree: Qt and PostgreSQL's client
+# cross-built once (third-party.sh), kestrova.exe against them (preset
+# windows), laid out with its DLLs and zipped (deploy.sh), the installer
+# (NSIS), and the sources beside them.
 #
 #   build.sh [<build folder> [<dist folder>]]   (default build-windows, dist)
 #
@@ -44,12 +45,16 @@ main() {
   # Refused before the long part, not after it.
   "$here/source-archive.sh" --check
   "$here/third-party.sh"
-  local prefix
-  prefix=$("$here/third-party.sh" --prefix)
+  # The Qt layer, then the PostgreSQL layer.
+  local names
+  local -a layers
+  names=$("$here/third-party.sh" --layers)
+  mapfile -t layers <<<"$names"
   mkdir -p "$dist"
-  build_program "$prefix"
+  # The program links Qt alone; PostgreSQL's client is a plugin's business.
+  build_program "${layers[0]}"
   # Qt's CMake puts a Windows executable at the top of the build folder.
-  "$here/deploy.sh" "$build/kestrova.exe" "$prefix" "$version" "$dist"
+  "$here/deploy.sh" "$build/kestrova.exe" "$version" "$dist" "${layers[@]}"
   build_installer
   copy_sources
   ls -l "$program.zip" "$setup"
