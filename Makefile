@@ -19,7 +19,9 @@
 #                installer in dist/, beside the source archives; the Qt it links is
 #                cross-built once into WINDOWS_CACHE (QTCHARTS_TARBALL: Qt Charts' release
 #                tarball, for a mirror without Debian's)
-#   make windows-test  the installer under Wine against the simulator, in a fresh prefix
+#   make windows-test  the installer's legs under Wine against the simulator, each in a fresh
+#                prefix: end to end, 100 starts and closes, every user's data folder, upgrades,
+#                the archive on a private PostgreSQL server over TLS
 
 RUN_DIR        ?= run
 JOBS           ?= $(shell nproc)
@@ -48,7 +50,7 @@ FUZZ_PACKAGES   = clang libclang-rt-14-dev
 # Qt's Russian translations, and git for the source archive beside the packages.
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev nasm tcl googletest \
                    nsis zip qt6-translations-l10n git
-WINDOWS_TEST_PACKAGES = wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool imagemagick
+WINDOWS_TEST_PACKAGES = wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool imagemagick postgresql openssl
 
 WINDOWS_CACHE    ?= $(HOME)/.cache/kestrova
 QTCHARTS_TARBALL ?=
@@ -192,10 +194,22 @@ windows: deps-windows
 	WINDOWS_CACHE="$(WINDOWS_CACHE)" QTCHARTS_TARBALL="$(QTCHARTS_TARBALL)" JOBS=$(JOBS) \
 	  nice -n 10 scripts/windows/build.sh build-windows dist
 
-# The simulator is the Linux build's.
+# Each leg in a fresh Wine prefix on a virtual X display of its own; the
+# simulator is the Linux build's.
+WINDOWS_SETUP      = dist/kestrova-$(VERSION)-setup.exe
+WINDOWS_UNDER_XVFB = xvfb-run -a -s "-screen 0 1280x1024x24"
+WINDOWS_TEST_WORK  = build/installer-test
 windows-test: deps-windows-test windows build
-	xvfb-run -a -s "-screen 0 1280x1024x24" tests/installer/run-under-wine.sh \
-	  dist/kestrova-$(VERSION)-setup.exe build/sim/kestrova-sim build/installer-test $(WINDOWS_SHOT)
+	$(WINDOWS_UNDER_XVFB) tests/installer/run-under-wine.sh \
+	  $(WINDOWS_SETUP) build/sim/kestrova-sim $(WINDOWS_TEST_WORK)/wine $(WINDOWS_SHOT)
+	$(WINDOWS_UNDER_XVFB) tests/installer/start-and-close.sh \
+	  $(WINDOWS_SETUP) build/sim/kestrova-sim $(WINDOWS_TEST_WORK)/start-and-close 100
+	$(WINDOWS_UNDER_XVFB) tests/installer/all-users.sh \
+	  $(WINDOWS_SETUP) build/sim/kestrova-sim $(WINDOWS_TEST_WORK)/all-users
+	$(WINDOWS_UNDER_XVFB) tests/installer/upgrade.sh $(WINDOWS_SETUP) dist/kestrova-$(VERSION)-windows-x64 \
+	  build/sim/kestrova-sim $(WINDOWS_TEST_WORK)/upgrade
+	$(WINDOWS_UNDER_XVFB) tests/installer/postgresql.sh \
+	  $(WINDOWS_SETUP) build/sim/kestrova-sim $(WINDOWS_TEST_WORK)/postgresql
 
 run: deps-run build
 	RUN_DIR=$(RUN_DIR) ./scripts/run.sh
