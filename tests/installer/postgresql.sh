@@ -96,16 +96,6 @@ write_archive_settings() {
   printf '127.0.0.1:%s:%s:%s:%s\r\n' "$pg_port" "$PG_DATABASE" "$PG_USER" "$PG_PASSWORD" >"$pgpass"
 }
 
-run_free_acceleration() {
-  local window
-  window=$(program_window)
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" F6
-  wait_for 10 grep -q ' RX 2$' "$sim_log" || fail "F6 sent no test start"
-  wait_for $((TEST_MS / 1000 + 15)) grep -qE ' RX (12|15)$' "$sim_log" ||
-    fail "no result request after the free-acceleration test"
-}
-
 records_in_server() { [ "$(server_query 'SELECT count(*) FROM records' 2>/dev/null)" = "$1" ]; }
 
 # The record's hash is the SHA-256 of the previous hash, a line feed and its
@@ -131,7 +121,7 @@ start_server
 write_archive_settings
 start_simulator --free-accel-ms "$TEST_MS"
 start_program
-run_free_acceleration
+run_free_acceleration "$TEST_MS"
 wait_for 30 records_in_server 1 || fail "the record did not reach the server: $(tail -n 5 "$server/server.log")"
 close_program
 check_record_whole

@@ -44,22 +44,13 @@ check_program_file() {
     fail "kestrova.exe does not carry the version $version: $(grep -i version "$resources")"
 }
 
-# F6 starts the free-acceleration test; when the instrument reports it done,
-# the program asks for its result.
-run_free_acceleration() {
-  local window
-  window=$(program_window)
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" F6
-  wait_for 10 grep -q ' RX 2$' "$sim_log" || fail "F6 sent no test start"
-  wait_for $((TEST_MS / 1000 + 15)) grep -qE ' RX (12|15)$' "$sim_log" ||
-    fail "no result request after the free-acceleration test"
-  sleep 1 # the result on the screen
-  if [ -n "$shot" ]; then
-    mkdir -p "$(dirname "$shot")"
-    import -window root "$shot"
-    echo "screenshot: $shot"
-  fi
+# The result on the screen, as the operator sees it.
+take_screenshot() {
+  [ -n "$shot" ] || return 0
+  sleep 1 # the result drawn
+  mkdir -p "$(dirname "$shot")"
+  import -window root "$shot"
+  echo "screenshot: $shot"
 }
 
 # A text file in Windows-1251: it holds Cyrillic letters (bytes 0xC0 to 0xFF
@@ -121,7 +112,8 @@ start_simulator --free-accel-ms "$TEST_MS"
 program_environment="WINEDEBUG=+loaddll"
 start_program
 program_environment=""
-run_free_acceleration
+run_free_acceleration "$TEST_MS"
+take_screenshot
 close_program
 check_every_dll_loaded
 check_operator_files

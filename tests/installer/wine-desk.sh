@@ -138,6 +138,18 @@ start_program() {
   wait_for 20 program_window >/dev/null || fail "no window titled $WINDOW_TITLE"
 }
 
+# F6 starts the free-acceleration test, which the simulator runs for $1 ms;
+# when the instrument reports it done, the program asks for its result.
+run_free_acceleration() {
+  local test_ms=$1 window
+  window=$(program_window)
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" F6
+  wait_for 10 grep -q ' RX 2$' "$sim_log" || fail "F6 sent no test start"
+  wait_for $((test_ms / 1000 + 15)) grep -qE ' RX (12|15)$' "$sim_log" ||
+    fail "no result request after the free-acceleration test"
+}
+
 # Alt+F4 is Windows' own close, which Wine turns into the window's close
 # command: the program saves its settings and leaves. A process still there
 # END_WAIT_SECONDS after its window went is hung.
