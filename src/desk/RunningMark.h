@@ -18,7 +18,8 @@ class RunningMark {
   RunningMark& operator=(const RunningMark&) = delete;
 
  private:
-  void* handle_ = nullptr;
+  // The mutex's handle on Windows; elsewhere nothing is held.
+  [[maybe_unused]] void* handle_ = nullptr;
 };
 
 }  // namespace kestrova
