@@ -77,15 +77,15 @@ echo "apt-get ${args[*]}" >>"$FAKE_APT_LOG"
 case "${args[0]}" in
   update) exit 0 ;;
   source)
-    spec=${args[${#args[@]} - 1]}
-    folder=$FAKE_MIRROR/${spec%%=*}/${spec#*=}
+    pin=${args[${#args[@]} - 1]}
+    folder=$FAKE_MIRROR/${pin%%=*}/${pin#*=}
     if [ -f "$folder/partial" ]; then
       cp "$folder"/*.orig.* . && head -c 3 "$folder"/*.orig.* >"$(basename "$folder"/*.orig.*)"
-      echo "E: Failed to fetch http://mirror/$spec  Connection reset"
+      echo "E: Failed to fetch http://mirror/$pin  Connection reset"
       exit 100
     fi
     if [ ! -d "$folder" ] || [ -f "$folder/404" ]; then
-      echo "E: Failed to fetch http://mirror/$spec  404  Not Found"
+      echo "E: Failed to fetch http://mirror/$pin  404  Not Found"
       exit 100
     fi
     cp "$folder"/* .
