@@ -34,8 +34,8 @@ bool TakesNewFiles(const QString& folder) {
   return probe.open();
 }
 
-void CopyMissingDocuments(const QString& from, const QString& to) {
-  for (const QString& name : kDeliveredDocuments) {
+void CopyMissingDocuments(const QStringList& documents, const QString& from, const QString& to) {
+  for (const QString& name : documents) {
     const QString source = QDir(from).filePath(name);
     const QString target = QDir(to).filePath(name);
     if (QFileInfo::exists(target) || !QFileInfo::exists(source)) continue;
@@ -64,7 +64,8 @@ WorkingFolderChoice ChooseWorkingFolder(const QString& currentFolder,
   return {currentFolder, QString()};
 }
 
-void EnterWorkingFolder(const QString& installationFolder, const QString& homeFolder) {
+void EnterWorkingFolder(const QString& installationFolder, const QString& homeFolder,
+                        const QStringList& documents) {
   const QString started = QDir::currentPath();
   const WorkingFolderChoice choice = ChooseWorkingFolder(started, installationFolder, homeFolder);
   if (!choice.reason.isEmpty()) {
@@ -74,7 +75,7 @@ void EnterWorkingFolder(const QString& installationFolder, const QString& homeFo
                              << QDir::toNativeSeparators(started);
       return;
     }
-    CopyMissingDocuments(installationFolder, choice.folder);
+    CopyMissingDocuments(documents, installationFolder, choice.folder);
     qCInfo(lcDocuments).noquote() << QStringLiteral("working in %1 (%2)")
                                          .arg(QDir::toNativeSeparators(choice.folder),
                                               choice.reason);

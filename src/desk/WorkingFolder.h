@@ -9,11 +9,6 @@
 
 namespace kestrova {
 
-// The documents delivered beside the program, which the about box and the
-// header and norms dialogs open from the working folder.
-inline const QStringList kDeliveredDocuments = {
-    QStringLiteral("readme.txt"), QStringLiteral("produkt.txt"), QStringLiteral("licence.rtf")};
-
 // The operator's data folder under a home folder: "<home>/Kestrova".
 QString DataFolderUnder(const QString& homeFolder);
 
@@ -32,10 +27,11 @@ WorkingFolderChoice ChooseWorkingFolder(const QString& currentFolder,
                                         const QString& homeFolder);
 
 // Makes the chosen folder the current one: the data folder is made when
-// missing and given the delivered documents from the installation folder that
-// it lacks (never over the operator's own copy). Says in the log where the
-// program works. When the data folder cannot be made, the program stays where
-// it was started and the log says why.
-void EnterWorkingFolder(const QString& installationFolder, const QString& homeFolder);
+// missing and given those of the documents delivered beside the program
+// (`documents`, by name) that it lacks, never over the operator's own copy. Says in the log where
+// the program works. When the data folder cannot be made, the program stays where it was started
+// and the log says why.
+void EnterWorkingFolder(const QString& installationFolder, const QString& homeFolder,
+                        const QStringList& documents);
 
 }  // namespace kestrova

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "about/DocumentOpener.h"
 #include "desk/ProcessEnd.h"
 #include "desk/RunningMark.h"
 #include "desk/WorkingFolder.h"
@@ -40,7 +41,9 @@ int RunProgram(int argc, char* argv[]) {
   // After the wire log, whose name on the command line is relative to the
   // folder the program was started in; before anything reads or writes a file
   // of the program's own.
-  kestrova::EnterWorkingFolder(QApplication::applicationDirPath(), QDir::homePath());
+  kestrova::EnterWorkingFolder(
+      QApplication::applicationDirPath(), QDir::homePath(),
+      {kestrova::kHelpDocument, kestrova::kProductDocument, kestrova::kLicenceDocument});
 
   // The main window makes the other four as its children at their first use:
   // the about box, the report header dialog, the norms dialog and the options

@@ -17,6 +17,9 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
+const QStringList kDocuments = {QStringLiteral("readme.txt"), QStringLiteral("produkt.txt"),
+                                QStringLiteral("licence.rtf")};
+
 // An installation folder with the delivered documents, a home folder, and an
 // operator's folder, side by side; the current folder is put back at the end.
 class WorkingFolderTest : public ::testing::Test {
@@ -25,7 +28,7 @@ class WorkingFolderTest : public ::testing::Test {
     QDir().mkpath(Installation());
     QDir().mkpath(Home());
     QDir().mkpath(OperatorFolder());
-    for (const QString& name : kDeliveredDocuments) {
+    for (const QString& name : kDocuments) {
       WriteBytes(Installation() + name, "delivered " + name.toUtf8());
     }
   }
@@ -83,9 +86,9 @@ TEST_F(WorkingFolderTest, AFolderThatTakesNoNewFileGivesWayToTheDataFolder) {
 TEST_F(WorkingFolderTest, EnteringTheDataFolderMakesItAndCopiesTheDocumentsItLacksOnce) {
   QDir::setCurrent(Installation());
   test::CapturedQtMessages log;
-  EnterWorkingFolder(Installation(), Home());
+  EnterWorkingFolder(Installation(), Home(), kDocuments);
   EXPECT_EQ(QDir::currentPath(), QDir(DataFolder()).canonicalPath());
-  for (const QString& name : kDeliveredDocuments) {
+  for (const QString& name : kDocuments) {
     EXPECT_EQ(ReadBytes(DataFolder() + QLatin1Char('/') + name), "delivered " + name.toUtf8());
   }
   EXPECT_EQ(log.In("kestrova.documents"),
@@ -98,7 +101,7 @@ TEST_F(WorkingFolderTest, EnteringTheDataFolderMakesItAndCopiesTheDocumentsItLac
   WriteBytes(readme, "own notes");
   QFile::remove(DataFolder() + QStringLiteral("/licence.rtf"));
   QDir::setCurrent(Installation());
-  EnterWorkingFolder(Installation(), Home());
+  EnterWorkingFolder(Installation(), Home(), kDocuments);
   EXPECT_EQ(ReadBytes(readme), "own notes");
   EXPECT_EQ(ReadBytes(DataFolder() + QStringLiteral("/licence.rtf")), "delivered licence.rtf");
 }
@@ -106,7 +109,7 @@ TEST_F(WorkingFolderTest, EnteringTheDataFolderMakesItAndCopiesTheDocumentsItLac
 TEST_F(WorkingFolderTest, AStartInAFolderOfTheOperatorsStaysThereAndCopiesNothing) {
   QDir::setCurrent(OperatorFolder());
   test::CapturedQtMessages log;
-  EnterWorkingFolder(Installation(), Home());
+  EnterWorkingFolder(Installation(), Home(), kDocuments);
   EXPECT_EQ(QDir::currentPath(), QDir(OperatorFolder()).canonicalPath());
   EXPECT_TRUE(QDir(OperatorFolder()).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(DataFolder()));
@@ -120,7 +123,7 @@ TEST_F(WorkingFolderTest, ADataFolderThatCannotBeMadeLeavesTheProgramWhereItStar
   WriteBytes(DataFolder(), "not a folder");
   QDir::setCurrent(Installation());
   test::CapturedQtMessages log;
-  EnterWorkingFolder(Installation(), Home());
+  EnterWorkingFolder(Installation(), Home(), kDocuments);
   EXPECT_EQ(QDir::currentPath(), QDir(Installation()).canonicalPath());
   ASSERT_EQ(log.In("kestrova.documents").size(), 1);
   EXPECT_TRUE(
