@@ -19,8 +19,6 @@ using test::ArchiveDatabase;
 using test::SampleRecord;
 using test::TempFolder;
 
-constexpr int kServerPatience = 60000;
-
 class PostgresArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +70,7 @@ TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
          QStringLiteral("P%1-").arg(i), QStringLiteral("wait")});
   }
   for (const auto& program : programs) {
-    ASSERT_TRUE(program->waitForFinished(kServerPatience));
+    ASSERT_TRUE(program->waitForFinished(test::PrivatePostgres::kPatienceMs));
     EXPECT_EQ(program->exitCode(), 0);
   }
   const int total = kCount * GetParam().computers.size();
@@ -106,12 +104,14 @@ TEST_F(PostgresArchiveTest, ServerKilledMidStreamLosesNothing) {
     numbers.append(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
     archive.Append(SampleRecord(QStringLiteral("LANE-1"), numbers.last(), 300));
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() >= 5; }, kServerPatience));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return delivered.size() >= 5; }, test::PrivatePostgres::kPatienceMs));
   ASSERT_TRUE(database.Server()->Stop(true));
-  ASSERT_TRUE(availability.wait(kServerPatience));
+  ASSERT_TRUE(availability.wait(test::PrivatePostgres::kPatienceMs));
   const int deliveredBeforeRestart = delivered.size();
   ASSERT_TRUE(database.Server()->Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == kCount; }, kServerPatience));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == kCount; },
+                              test::PrivatePostgres::kPatienceMs));
 
   EXPECT_LT(deliveredBeforeRestart, kCount);
   EXPECT_EQ(Column(QStringLiteral(

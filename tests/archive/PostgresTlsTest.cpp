@@ -26,9 +26,8 @@ using test::SampleRecord;
 using test::TempFolder;
 using test::TestCertificates;
 
-constexpr int kServerPatience = 60000;
-constexpr ArchiveTimings kQuickRetries{std::chrono::milliseconds(200),
-                                       std::chrono::milliseconds(500)};
+constexpr ArchiveTimings kTlsRetries{std::chrono::milliseconds(200),
+                                     std::chrono::milliseconds(500)};
 const QString kServiceName = QStringLiteral("kestrova-station");
 
 // One variable of the environment set, or unset, for a while; what was
@@ -129,12 +128,12 @@ class PostgresTlsTest : public ::testing::Test {
     Outcome outcome;
     TempFolder folder;
     {
-      Archive archive(folder.Path(), settings, kQuickRetries);
+      Archive archive(folder.Path(), settings, kTlsRetries);
       QSignalSpy delivered(&archive, &Archive::RecordDelivered);
       QSignalSpy availability(&archive, &Archive::AvailabilityChanged);
       archive.Append(SampleRecord(lane, QStringLiteral("А001АА77")));
       EXPECT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty() || !availability.isEmpty(); },
-                                  kServerPatience));
+                                  test::PrivatePostgres::kPatienceMs));
       outcome.delivered = !delivered.isEmpty();
     }
     // The archive has ended: its spool holds whatever was not delivered.

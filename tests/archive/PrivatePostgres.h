@@ -26,6 +26,9 @@ class PrivatePostgres {
   // /usr/lib/postgresql/<version>/bin; empty when neither has them.
   static QString BinaryFolder();
   static inline const char* const kPackage = "postgresql";
+  // How long a test waits for the server or a delivery to it: a start, a
+  // restart after a crash, a lane program's run; only a fault waits this long.
+  static constexpr int kPatienceMs = 60000;
 
   // Makes the cluster and starts the server; Started() says whether it
   // worked. With a certificate the server also listens on 127.0.0.1, on a
