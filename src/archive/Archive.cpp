@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveLog.h"
 #include "archive/DatabaseWorker.h"
+#include "archive/Spool.h"
 #include "archive/SpoolWriter.h"
 
 namespace kestrova {
@@ -20,6 +21,7 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
                  ArchiveTimings timings, QObject* parent)
     : QObject(parent),
       timings_(timings),
+      spoolFolder_(programFolder + kSpoolFolderName),
       spoolThread_(std::make_unique<QThread>()),
       databaseThread_(std::make_unique<QThread>()),
       spoolWriter_(new SpoolWriter(programFolder, timings.retryInterval)),
@@ -35,6 +37,12 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
   connect(databaseWorker_, &DatabaseWorker::AvailabilityChanged, this,
           &Archive::AvailabilityChanged);
   connect(databaseWorker_, &DatabaseWorker::RecordDelivered, this, &Archive::RecordDelivered);
+  connect(databaseWorker_, &DatabaseWorker::RecordRefused, this, &Archive::RecordRefused);
+  connect(databaseWorker_, &DatabaseWorker::EncodingRefused, this, &Archive::EncodingRefused);
+  connect(databaseWorker_, &DatabaseWorker::SetAsideCountChanged, this, [this](int count) {
+    setAsideCount_ = count;
+    emit SetAsideCountChanged(count);
+  });
   connect(databaseWorker_, &DatabaseWorker::RowsRead, this, &Archive::RowsReady);
   connect(databaseWorker_, &DatabaseWorker::RecordRead, this, &Archive::RecordReady);
   connect(databaseWorker_, &DatabaseWorker::Verified, this, &Archive::VerificationReady);

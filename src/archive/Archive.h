@@ -54,12 +54,25 @@ class Archive : public QObject {
   quint64 RequestRecord(const QString& id);
   quint64 RequestVerification();
 
+  // How many spool files are set aside (refused by the database, or not
+  // records), as last reported by the database thread.
+  int SetAsideCount() const { return setAsideCount_; }
+  // Where the spool keeps them.
+  QString SpoolFolder() const { return spoolFolder_; }
+
  signals:
   // Only on a change: false once when the archive cannot be written or
   // read, true once when it works again.
   void AvailabilityChanged(bool available);
   // A record has reached the database (or was found there already).
   void RecordDelivered(const QString& id);
+  // The database refused a record for what it holds (a constraint, a
+  // trigger, a right): it is kept at `path`, and the records behind it go on.
+  void RecordRefused(const QString& path);
+  // The database is not in UTF-8, so the archive does not write into it;
+  // the records wait in the spool. Once, after AvailabilityChanged(false).
+  void EncodingRefused(const QString& encoding);
+  void SetAsideCountChanged(int count);
   void RowsReady(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordReady(quint64 ticket, const std::optional<StoredRecord>& record);
   void VerificationReady(quint64 ticket, const std::optional<Verification>& verification);
@@ -69,6 +82,8 @@ class Archive : public QObject {
   void StopDatabaseWorker();
 
   const ArchiveTimings timings_;
+  const QString spoolFolder_;
+  int setAsideCount_ = 0;
   std::unique_ptr<QThread> spoolThread_;
   std::unique_ptr<QThread> databaseThread_;
   // Owned by their threads, deleted there when the thread finishes.

@@ -30,6 +30,21 @@ const char* const kSqliteSetUp[] = {
     "PRAGMA foreign_keys=ON",
 };
 
+// A lock another session holds (a lane's writer, an upgrade) is waited for
+// this long, then the delivery fails and is tried again. A session of ours
+// that a network fault orphaned on the server, still holding its lane's lock
+// inside a transaction, is ended by the server after the idle time; our own
+// transactions never stand idle between their statements.
+const char* const kPostgresSetUp[] = {
+    "SET lock_timeout = '5s'",
+    "SET idle_in_transaction_session_timeout = '30s'",
+};
+
+// Every text the operator types must be storable: only a UTF-8 database
+// holds every character, and any other would refuse records for what they
+// say ("Иванов ≤ 🚚" in WIN1251).
+const QString kUtf8 = QStringLiteral("UTF8");
+
 const QString kServiceKey = QStringLiteral("service");
 const QString kTlsModeKey = QStringLiteral("sslmode");
 const QString kRootCertificateKey = QStringLiteral("sslrootcert");
@@ -124,12 +139,38 @@ bool ArchiveConnection::Open() {
     qCWarning(archiveLog) << "archive not opened:" << db.lastError().text();
     return false;
   }
-  if (engine_ != ArchiveEngine::SQLite) return true;
+  const bool ready = engine_ == ArchiveEngine::SQLite ? SetUpSqlite(db) : SetUpPostgres(db);
+  if (!ready) db.close();
+  return ready;
+}
+
+bool ArchiveConnection::SetUpSqlite(QSqlDatabase& db) {
   for (const char* statement : kSqliteSetUp) {
     QSqlQuery query(db);
     if (!query.exec(QLatin1String(statement))) {
       qCWarning(archiveLog) << statement << "failed:" << query.lastError().text();
-      db.close();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ArchiveConnection::SetUpPostgres(QSqlDatabase& db) {
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("SHOW server_encoding")) || !query.next()) {
+    qCWarning(archiveLog) << "archive database's encoding not read:" << query.lastError().text();
+    return false;
+  }
+  const QString encoding = query.value(0).toString();
+  if (encoding.compare(kUtf8, Qt::CaseInsensitive) != 0) {
+    qCWarning(archiveLog) << "archive database" << db.databaseName() << "is in" << encoding
+                          << "; the archive writes only into a UTF8 database";
+    refusedEncoding_ = encoding;
+    return false;
+  }
+  for (const char* statement : kPostgresSetUp) {
+    if (!query.exec(QLatin1String(statement))) {
+      qCWarning(archiveLog) << statement << "failed:" << query.lastError().text();
       return false;
     }
   }

@@ -48,15 +48,22 @@ class ArchiveConnection {
   ArchiveConnection& operator=(const ArchiveConnection&) = delete;
 
   // Opens the database and sets it up for safe writing; false, with a line in
-  // the log, when the database cannot be reached.
+  // the log, when the database cannot be reached or is one we do not write.
   bool Open();
   QSqlDatabase Database() const;
   ArchiveEngine Engine() const { return engine_; }
+  // After a failed Open: the encoding of a PostgreSQL database that is not
+  // UTF-8, which the archive refuses to write into; empty otherwise.
+  QString RefusedEncoding() const { return refusedEncoding_; }
 
  private:
+  bool SetUpSqlite(QSqlDatabase& db);
+  bool SetUpPostgres(QSqlDatabase& db);
+
   QString name_;
   ArchiveEngine engine_;
   QStringList refused_;
+  QString refusedEncoding_;
 };
 
 }  // namespace kestrova

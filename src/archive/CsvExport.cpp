@@ -29,6 +29,16 @@ QString Field(const QString& text) {
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A spreadsheet takes a field that begins with one of these as a formula
+// (a vehicle number "=HYPERLINK(...)" would run as one); the apostrophe that
+// spreadsheets themselves put before such text makes it plain text.
+const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+
+QString Inert(const QString& typed) {
+  return !typed.isEmpty() && kFormulaStarts.contains(typed.front()) ? QLatin1Char('\'') + typed
+                                                                    : typed;
+}
+
 // Fixed decimals from the integer itself: no binary fraction to round.
 QString Decimal(int scaled, int decimals, const QLocale& locale) {
   int divisor = 1;
@@ -42,7 +52,8 @@ QString Decimal(int scaled, int decimals, const QLocale& locale) {
 QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
   const QString moment = locale.toString(row.endedAt.date(), QLocale::ShortFormat) +
                          QLatin1Char(' ') + row.endedAt.time().toString(QStringLiteral("HH:mm:ss"));
-  QStringList fields = {moment, row.vehicleNumber, row.make, row.owner, TestKindText(row.kind)};
+  QStringList fields = {moment, Inert(row.vehicleNumber), Inert(row.make), Inert(row.owner),
+                        TestKindText(row.kind)};
   if (row.result) {
     fields << (row.result->kThousandths ? Decimal(*row.result->kThousandths, 3, locale) : kNoKMark)
            << Decimal(row.result->opacityTenths, 1, locale) << VerdictWord(*row.result);

@@ -2,7 +2,6 @@
 // window asked for waits for at most one record, not for a whole backlog.
 #include "archive/DatabaseWorker.h"
 
-#include <QFile>
 #include <QThread>
 
 #include "archive/RecordDelivery.h"
@@ -15,15 +14,16 @@ DatabaseWorker::DatabaseWorker(const ArchiveSettings& settings, const QString& p
     : settings_(settings), programFolder_(programFolder), spool_(programFolder), retryTimer_(this) {
   retryTimer_.setInterval(retryInterval);
   retryTimer_.setSingleShot(true);
-  connect(&retryTimer_, &QTimer::timeout, this, &DatabaseWorker::ScheduleDelivery);
+  connect(&retryTimer_, &QTimer::timeout, this, &DatabaseWorker::Retry);
 }
 
 // The connection is closed here, on the thread that opened it.
 DatabaseWorker::~DatabaseWorker() = default;
 
 void DatabaseWorker::Start() {
+  setAsideCount_ = spool_.SetAsideCount();
+  emit SetAsideCountChanged(setAsideCount_);
   if (!Connected()) return Failed();  // the retry delivers
-  Succeeded();
   ScheduleDelivery();
 }
 
@@ -40,69 +40,121 @@ void DatabaseWorker::FinishBy(QDeadlineTimer deadline) {
   ScheduleDelivery();
 }
 
+void DatabaseWorker::Retry() {
+  passedOver_.clear();
+  for (auto path = deliveredNotRemoved_.begin(); path != deliveredNotRemoved_.end();) {
+    path = spool_.Remove(*path) ? deliveredNotRemoved_.erase(path) : std::next(path);
+  }
+  ScheduleDelivery();
+}
+
 void DatabaseWorker::DeliverNext() {
   deliveryScheduled_ = false;
   if (finishing_ && (finishDeadline_.hasExpired() || !available_)) return QuitWhenFinishing();
-  const QStringList waiting = spool_.Waiting();
-  if (waiting.isEmpty()) {
-    // While the archive is unavailable a retry with nothing to deliver
-    // still looks whether it is back.
-    if (!available_ && !finishing_) {
+  const std::optional<QString> path = NextWaiting();
+  if (!path) {
+    if (finishing_) return QuitWhenFinishing();
+    if (!passedOver_.isEmpty() || !deliveredNotRemoved_.isEmpty()) {
+      // Back off: the files left alone are looked at again after the
+      // retry interval, not in a loop.
+      if (!retryTimer_.isActive()) retryTimer_.start();
+    } else if (!available_) {
+      // While the archive is unavailable a retry with nothing to deliver
+      // still looks whether it is back.
       if (Connected()) {
         Succeeded();
       } else {
         Failed();
       }
     }
-    return QuitWhenFinishing();
+    return;
   }
-  const QString path = waiting.first();
-  const std::optional<SpooledRecord> spooled = spool_.Read(path);
-  if (!spooled) {
-    // Gone means another program of this folder delivered it.
-    if (QFile::exists(path)) spool_.SetAside(path);
-    return ScheduleDelivery();
+  const Spool::Reading reading = spool_.Read(*path);
+  switch (reading.status) {
+    case Spool::Reading::Record:
+      if (!Deliver(*path, *reading.record)) return QuitWhenFinishing();
+      break;
+    case Spool::Reading::Damaged:
+      SetAside(*path, Spool::SetAsideReason::Damaged);
+      break;
+    case Spool::Reading::Unreadable:
+      passedOver_.insert(*path);
+      break;
+    case Spool::Reading::Gone:  // another program of this folder delivered it
+      break;
   }
-  const bool delivered = WithConnection([&](ArchiveConnection& connection) {
-    return DeliverRecord(connection, *spooled) != DeliveryOutcome::Failed;
-  });
-  if (!delivered) return QuitWhenFinishing();
-  // Removed only now: a crash before this line leaves a record that the
-  // next delivery finds already archived.
-  spool_.Remove(path);
-  emit RecordDelivered(spooled->id);
   ScheduleDelivery();
 }
 
+bool DatabaseWorker::Deliver(const QString& path, const SpooledRecord& spooled) {
+  const std::optional<DeliveryOutcome> outcome =
+      WithConnection([&](ArchiveConnection& connection) -> std::optional<DeliveryOutcome> {
+        const DeliveryOutcome delivery = DeliverRecord(connection, spooled);
+        if (delivery == DeliveryOutcome::Failed) return std::nullopt;
+        return delivery;
+      });
+  if (!outcome) return false;
+  if (*outcome == DeliveryOutcome::Refused) {
+    SetAside(path, Spool::SetAsideReason::Refused);
+    return true;
+  }
+  Succeeded();
+  // Removed only now: a crash before this line leaves a record that the
+  // next delivery finds already archived.
+  if (!spool_.Remove(path)) deliveredNotRemoved_.insert(path);
+  emit RecordDelivered(spooled.id);
+  return true;
+}
+
+void DatabaseWorker::SetAside(const QString& path, Spool::SetAsideReason reason) {
+  const QString aside = spool_.SetAside(path, reason);
+  if (aside.isEmpty()) {
+    passedOver_.insert(path);
+    return;
+  }
+  if (reason == Spool::SetAsideReason::Refused) emit RecordRefused(aside);
+  const int count = spool_.SetAsideCount();
+  if (count == setAsideCount_) return;
+  setAsideCount_ = count;
+  emit SetAsideCountChanged(count);
+}
+
+std::optional<QString> DatabaseWorker::NextWaiting() const {
+  for (const QString& path : spool_.Waiting()) {
+    if (!passedOver_.contains(path) && !deliveredNotRemoved_.contains(path)) return path;
+  }
+  return std::nullopt;
+}
+
 void DatabaseWorker::ReadRows(quint64 ticket, const RowFilter& filter) {
-  emit RowsRead(ticket, WithConnection([&](ArchiveConnection& connection) {
-                  return QueryRows(connection.Database(), filter);
-                }));
+  const std::optional<ArchiveRows> rows = WithConnection(
+      [&](ArchiveConnection& connection) { return QueryRows(connection.Database(), filter); });
+  if (rows) ReadSucceeded();
+  emit RowsRead(ticket, rows);
 }
 
 void DatabaseWorker::ReadRecord(quint64 ticket, const QString& id) {
-  emit RecordRead(ticket, WithConnection([&](ArchiveConnection& connection) {
-                    return LoadRecord(connection.Database(), id);
-                  }));
+  const std::optional<StoredRecord> record = WithConnection(
+      [&](ArchiveConnection& connection) { return LoadRecord(connection.Database(), id); });
+  if (record) ReadSucceeded();
+  emit RecordRead(ticket, record);
 }
 
 void DatabaseWorker::Verify(quint64 ticket) {
-  emit Verified(ticket, WithConnection([&](ArchiveConnection& connection) {
-                  return VerifyArchive(connection.Database());
-                }));
+  const std::optional<Verification> verification = WithConnection(
+      [&](ArchiveConnection& connection) { return VerifyArchive(connection.Database()); });
+  if (verification) ReadSucceeded();
+  emit Verified(ticket, verification);
 }
 
-template <typename Read>
-auto DatabaseWorker::WithConnection(Read read)
-    -> decltype(read(std::declval<ArchiveConnection&>())) {
+template <typename Work>
+auto DatabaseWorker::WithConnection(Work work)
+    -> decltype(work(std::declval<ArchiveConnection&>())) {
   for (;;) {
     const bool fresh = !connection_;
     if (!Connected()) break;
-    auto result = read(*connection_);
-    if (result) {
-      Succeeded();
-      return result;
-    }
+    auto result = work(*connection_);
+    if (result) return result;
     // Whatever failed may have left the connection unusable.
     connection_.reset();
     if (fresh) break;
@@ -111,16 +163,23 @@ auto DatabaseWorker::WithConnection(Read read)
   return {};
 }
 
+void DatabaseWorker::ReadSucceeded() {
+  if (spool_.Waiting().isEmpty()) Succeeded();
+}
+
 bool DatabaseWorker::Connected() {
   if (connection_) return true;
   auto connection = std::make_unique<ArchiveConnection>(settings_, programFolder_);
-  if (!connection->Open() || !MigrateSchema(*connection)) return false;
+  const bool opened = connection->Open();
+  refusedEncoding_ = connection->RefusedEncoding();
+  if (!opened || !MigrateSchema(*connection)) return false;
   connection_ = std::move(connection);
   return true;
 }
 
 void DatabaseWorker::Succeeded() {
   retryTimer_.stop();
+  encodingTold_ = false;
   if (available_) return;
   available_ = true;
   emit AvailabilityChanged(true);
@@ -129,9 +188,13 @@ void DatabaseWorker::Succeeded() {
 void DatabaseWorker::Failed() {
   connection_.reset();
   if (!finishing_) retryTimer_.start();
-  if (!available_) return;
-  available_ = false;
-  emit AvailabilityChanged(false);
+  if (available_) {
+    available_ = false;
+    emit AvailabilityChanged(false);
+  }
+  if (refusedEncoding_.isEmpty() || encodingTold_) return;
+  encodingTold_ = true;
+  emit EncodingRefused(refusedEncoding_);
 }
 
 void DatabaseWorker::QuitWhenFinishing() {

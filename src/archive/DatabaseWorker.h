@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -39,17 +40,35 @@ class DatabaseWorker : public QObject {
  signals:
   void AvailabilityChanged(bool available);
   void RecordDelivered(const QString& id);
+  // The database refused a record for what it holds; it is kept at `path`.
+  void RecordRefused(const QString& path);
+  // The database is in another encoding than UTF-8: nothing is written
+  // into it. Said once, after the archive has been said unavailable.
+  void EncodingRefused(const QString& encoding);
+  // The number of spool files set aside, at start and whenever it changes.
+  void SetAsideCountChanged(int count);
   void RowsRead(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordRead(quint64 ticket, const std::optional<StoredRecord>& record);
   void Verified(quint64 ticket, const std::optional<Verification>& verification);
 
  private:
   void DeliverNext();
-  // Runs `read` on the connection. A connection that stood idle may have
+  // False when the database could not take it: the record stays in the
+  // spool and the archive counts as unavailable.
+  bool Deliver(const QString& path, const SpooledRecord& spooled);
+  void SetAside(const QString& path, Spool::SetAsideReason reason);
+  // The oldest spooled file that is not passed over until the next retry.
+  std::optional<QString> NextWaiting() const;
+  // The retry interval has passed: files passed over are tried again.
+  void Retry();
+  // Runs `work` on the connection. A connection that stood idle may have
   // died unnoticed (a restarted server): the first failure on it earns one
   // more try on a fresh connection before the archive counts as unavailable.
-  template <typename Read>
-  auto WithConnection(Read read) -> decltype(read(std::declval<ArchiveConnection&>()));
+  template <typename Work>
+  auto WithConnection(Work work) -> decltype(work(std::declval<ArchiveConnection&>()));
+  // After a read that worked: the archive counts as working again only
+  // when nothing waits in the spool, since a read says nothing about writes.
+  void ReadSucceeded();
   bool Connected();
   void Succeeded();
   void Failed();
@@ -65,6 +84,16 @@ class DatabaseWorker : public QObject {
   bool finishing_ = false;
   QDeadlineTimer finishDeadline_;
   QTimer retryTimer_;
+  // Spool files left alone until the next retry: one that could not be read
+  // or set aside now, and one delivered whose removal failed (delivering it
+  // again at once would only find it archived, over and over).
+  QSet<QString> passedOver_;
+  QSet<QString> deliveredNotRemoved_;
+  // The encoding of the last database refused for it, and whether the
+  // window has heard of it.
+  QString refusedEncoding_;
+  bool encodingTold_ = false;
+  int setAsideCount_ = -1;
 };
 
 }  // namespace kestrova

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "archive/ArchiveLog.h"
 #include "archive/CanonicalForm.h"
+#include "archive/Refusal.h"
+#include "archive/Schema.h"
 #include "archive/SqlStatement.h"
 #include "archive/StoredRecord.h"
 
@@ -47,7 +50,7 @@ QString TracePointInsert(int rows) {
 }
 
 bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
-                       const std::vector<TracePoint>& points) {
+                       const std::vector<TracePoint>& points, QSqlError* failure) {
   const int count = static_cast<int>(points.size());
   // The statement for a full slice is prepared once per record; only the
   // last, shorter slice needs one of its own.
@@ -57,13 +60,36 @@ bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
     QVariantList values;
     for (int i = first; i < first + rows; ++i) values.append(TracePointValues(id, i, points[i]));
     if (rows < kPointsPerStatement) {
-      if (!RunStatement(db, TracePointInsert(rows), values)) return false;
+      if (!RunStatement(db, TracePointInsert(rows), values, failure)) return false;
       continue;
     }
     if (!fullSlice) fullSlice.emplace(db, TracePointInsert(rows));
-    if (!fullSlice->Run(values)) return false;
+    if (!fullSlice->Run(values)) {
+      *failure = fullSlice->LastError();
+      return false;
+    }
   }
   return true;
+}
+
+// Everything the record puts into the tables, in the open transaction.
+bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* failure) {
+  const QString insert = QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
+                             .arg(RecordColumnList(), RecordPlaceholders());
+  return RunStatement(db, insert, RecordValues(stored), failure) &&
+         RunStatement(
+             db, QStringLiteral("INSERT INTO canonical_forms (record_id, canonical) VALUES (?, ?)"),
+             {stored.id, QString::fromUtf8(stored.canonical)}, failure) &&
+         InsertTracePoints(db, stored.id, stored.record.tracePoints, failure);
+}
+
+DeliveryOutcome Unwritten(const ArchiveConnection& connection, const QString& id,
+                          const QSqlError& failure) {
+  if (!IsPermanentRefusal(failure, connection.Engine())) return DeliveryOutcome::Failed;
+  qCWarning(archiveLog) << "record" << id
+                        << "refused by the archive database:" << failure.nativeErrorCode()
+                        << failure.text();
+  return DeliveryOutcome::Refused;
 }
 
 }  // namespace
@@ -73,8 +99,12 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
   // The lane's lock is held from before the chain head is read until the new
   // head is committed: two programs of one computer queue here instead of
   // both chaining onto the same record.
-  WriteTransaction transaction(connection, QStringLiteral("lane:") + spooled.record.computer);
+  WriteTransaction transaction(connection, LaneLockName(spooled.record.computer));
   if (!transaction.Began()) return DeliveryOutcome::Failed;
+  // Another lane may have upgraded a shared database since this connection
+  // was made. Read under a share lock, the version cannot change before this
+  // transaction ends, so the rows go into tables of the version just read.
+  if (!SchemaIsCurrent(connection)) return DeliveryOutcome::Failed;
   const std::optional<bool> archived = IsArchived(db, spooled.id);
   if (!archived) return DeliveryOutcome::Failed;
   if (*archived) return DeliveryOutcome::AlreadyArchived;
@@ -84,16 +114,12 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
   StoredRecord stored{spooled.id, head->sequence + 1, {}, head->hash, {}, spooled.record};
   stored.canonical = CanonicalForm(stored.id, stored.sequence, stored.record);
   stored.hash = ChainHash(stored.previousHash, stored.canonical);
-  const QString insert = QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
-                             .arg(RecordColumnList(), RecordPlaceholders());
-  if (!RunStatement(db, insert, RecordValues(stored)) ||
-      !RunStatement(
-          db, QStringLiteral("INSERT INTO canonical_forms (record_id, canonical) VALUES (?, ?)"),
-          {stored.id, QString::fromUtf8(stored.canonical)}) ||
-      !InsertTracePoints(db, stored.id, stored.record.tracePoints) || !transaction.Commit()) {
-    return DeliveryOutcome::Failed;
-  }
+  QSqlError failure;
+  if (!WriteRows(db, stored, &failure)) return Unwritten(connection, stored.id, failure);
+  if (!transaction.Commit(&failure)) return Unwritten(connection, stored.id, failure);
   return DeliveryOutcome::Written;
 }
+
+QString LaneLockName(const QString& computer) { return QStringLiteral("lane:") + computer; }
 
 }  // namespace kestrova

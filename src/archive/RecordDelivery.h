@@ -12,11 +12,20 @@ enum class DeliveryOutcome {
   // A delivery before a crash or by another program got there first: the
   // record is in the archive once, as it should be.
   AlreadyArchived,
-  // Nothing was written; the record must stay in the spool.
+  // The database refused the record for what it holds and would refuse it
+  // again (the log says why): nothing was written, and it must be set aside
+  // so that the records behind it are not held up.
+  Refused,
+  // Nothing was written for now; the record must stay in the spool.
   Failed,
 };
 
-// The connection must be open and its schema current.
+// The connection must be open. A schema another program has moved on since
+// the connection was made fails the delivery: this program's columns may no
+// longer be the table's.
 DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord& spooled);
+
+// The name of the lock that a lane's writers queue behind.
+QString LaneLockName(const QString& computer);
 
 }  // namespace kestrova

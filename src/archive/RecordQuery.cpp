@@ -8,14 +8,19 @@ namespace {
 
 // Only these fixed texts ever reach the ORDER BY clause. A zero setting has
 // no K, N or verdict: it goes last either way, on both engines (they differ
-// on where NULL sorts by itself). The date needs no such term, which lets
-// the time index serve the window's default order.
+// on where NULL sorts by itself). A result of 100 % or more has no K either,
+// but it is the densest smoke there is: by K it sorts above every number
+// (first when descending). The date needs no such term, which lets the time
+// index serve the window's default order.
 QString OrderBy(RowColumn column, Qt::SortOrder order) {
   const QString direction =
       order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
   const auto nullsLast = [&](const char* name) {
     return QStringLiteral("(%1 IS NULL), %1").arg(QLatin1String(name)) + direction;
   };
+  const QString beyondK = QStringLiteral("(opacity_tenths IS NULL), (k_thousandths IS NULL)") +
+                          direction + QStringLiteral(", k_thousandths") + direction +
+                          QStringLiteral(", opacity_tenths") + direction;
   switch (column) {
     case RowColumn::Date:
       return QStringLiteral("utc_time") + direction;
@@ -28,7 +33,7 @@ QString OrderBy(RowColumn column, Qt::SortOrder order) {
     case RowColumn::Kind:
       return QStringLiteral("kind") + direction;
     case RowColumn::K:
-      return nullsLast("k_thousandths");
+      return beyondK;
     case RowColumn::N:
       return nullsLast("opacity_tenths");
     case RowColumn::Verdict:
@@ -73,8 +78,11 @@ std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
   if (!kind || !row.endedAt.isValid()) return std::nullopt;
   row.kind = *kind;
   if (!query.value(7).isNull()) {
-    row.result = TestResult{query.value(7).toInt(), query.value(8).toInt(), query.value(9).toInt(),
-                            query.value(10).toString()};
+    // No K (NULL) is a result of 100 % or more, never K = 0.
+    const QVariant k = query.value(8);
+    row.result = TestResult{query.value(7).toInt(),
+                            k.isNull() ? std::nullopt : std::optional<int>(k.toInt()),
+                            query.value(9).toInt(), query.value(10).toString()};
   }
   return row;
 }

@@ -13,7 +13,6 @@ namespace kestrova {
 namespace {
 
 const QString kVersionTable = QStringLiteral("schema_version");
-const QString kSchemaLock = QStringLiteral("kestrova-archive-schema");
 
 struct MigrationStep {
   int version;
@@ -109,19 +108,54 @@ const MigrationStep kVersion2{
 
 const std::vector<MigrationStep> kSteps = {kVersion1, kVersion2};
 
-bool RunStep(const QSqlDatabase& db, const MigrationStep& step) {
+bool SetVersion(const QSqlDatabase& db, int version) {
+  return RunStatement(db, QStringLiteral("UPDATE schema_version SET version = ?"), {version})
+      .has_value();
+}
+
+// The version row is claimed before the tables change, where there is one
+// already: a delivery that holds it share-locked ends first, and every later
+// one sees the new version (SchemaIsCurrent).
+bool RunStep(const QSqlDatabase& db, const MigrationStep& step, bool versionRowExists) {
+  if (versionRowExists && !SetVersion(db, step.version)) return false;
   for (const char* statement : step.statements) {
     if (!RunStatement(db, QLatin1String(statement))) return false;
   }
   if (step.fill && !step.fill(db)) return false;
-  return RunStatement(db, QStringLiteral("UPDATE schema_version SET version = ?"), {step.version})
-      .has_value();
+  return versionRowExists || SetVersion(db, step.version);
+}
+
+// QSqlDatabase::tables() names a PostgreSQL table outside "public" with its
+// schema, so it cannot say whether the search path finds one; this asks in
+// the schemas of the connection's search path. Not to_regclass(): it reads
+// the session's catalog cache, which a lane that waited for the upgrade lock
+// has not yet refreshed, and would miss the tables another lane just made.
+std::optional<bool> VersionTableExists(const QSqlDatabase& db) {
+  const bool postgres = db.driverName() == QLatin1String("QPSQL");
+  std::optional<QSqlQuery> query = RunStatement(
+      db,
+      postgres ? QStringLiteral("SELECT count(*) > 0 FROM pg_catalog.pg_tables WHERE tablename = ?"
+                                " AND schemaname = ANY (current_schemas(false))")
+               : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table'"
+                                " AND name = ?"),
+      {kVersionTable});
+  if (!query || !query->next()) return std::nullopt;
+  return query->value(0).toBool();
+}
+
+bool NewerThanOurs(int version) {
+  if (version <= kLatestSchemaVersion) return false;
+  qCWarning(archiveLog) << "archive schema version" << version << "is newer than this program's"
+                        << kLatestSchemaVersion;
+  return true;
 }
 
 }  // namespace
 
 std::optional<int> SchemaVersion(const QSqlDatabase& db) {
-  if (!db.tables().contains(kVersionTable)) return 0;
+  const std::optional<bool> exists = VersionTableExists(db);
+  if (!exists) return std::nullopt;
+  if (!*exists) return 0;
   std::optional<QSqlQuery> query =
       RunStatement(db, QStringLiteral("SELECT version FROM schema_version"));
   if (!query || !query->next()) return std::nullopt;
@@ -130,21 +164,35 @@ std::optional<int> SchemaVersion(const QSqlDatabase& db) {
 
 bool MigrateSchema(ArchiveConnection& connection, int target) {
   const QSqlDatabase db = connection.Database();
+  // Every connection of every lane comes here: while the tables are current
+  // it must not queue behind another lane's lock.
+  const std::optional<int> found = SchemaVersion(db);
+  if (!found || NewerThanOurs(*found)) return false;
+  if (*found >= target) return true;
   for (;;) {
-    // The version is read under the lock: another lane may have just
+    // The version is read again under the lock: another lane may have just
     // migrated, and its step must not run twice.
-    WriteTransaction transaction(connection, kSchemaLock);
+    WriteTransaction transaction(connection, kSchemaLockName);
     if (!transaction.Began()) return false;
     const std::optional<int> version = SchemaVersion(db);
-    if (!version) return false;
-    if (*version > kLatestSchemaVersion) {
-      qCWarning(archiveLog) << "archive schema version" << *version
-                            << "is newer than this program's" << kLatestSchemaVersion;
-      return false;
-    }
+    if (!version || NewerThanOurs(*version)) return false;
     if (*version >= target) return true;
-    if (!RunStep(db, kSteps.at(*version)) || !transaction.Commit()) return false;
+    if (!RunStep(db, kSteps.at(*version), *version > 0) || !transaction.Commit()) return false;
   }
+}
+
+bool SchemaIsCurrent(ArchiveConnection& connection) {
+  const bool postgres = connection.Engine() == ArchiveEngine::PostgreSQL;
+  std::optional<QSqlQuery> query =
+      RunStatement(connection.Database(),
+                   postgres ? QStringLiteral("SELECT version FROM schema_version FOR SHARE")
+                            : QStringLiteral("SELECT version FROM schema_version"));
+  if (!query || !query->next()) return false;
+  const int version = query->value(0).toInt();
+  if (version == kLatestSchemaVersion) return true;
+  qCWarning(archiveLog) << "archive schema is at version" << version << "since this connection"
+                        << "was made; this program writes version" << kLatestSchemaVersion;
+  return false;
 }
 
 }  // namespace kestrova

@@ -11,12 +11,24 @@ namespace kestrova {
 
 inline constexpr int kLatestSchemaVersion = 2;
 
-// 0 for an empty database; nothing when the version cannot be read.
+// The lock that an upgrade of the tables runs under.
+inline const QString kSchemaLockName = QStringLiteral("kestrova-archive-schema");
+
+// 0 for an empty database; nothing when the version cannot be read. The
+// tables are looked for where the connection's search path finds them (a
+// station may give the archive a schema of its own on PostgreSQL).
 std::optional<int> SchemaVersion(const QSqlDatabase& db);
 
 // Brings the database up to `target`. False, with a line in the log, when a
 // step fails (that step leaves nothing behind) or when the database was made
-// by a newer program: we never write into tables we do not know.
+// by a newer program: we never write into tables we do not know. The upgrade
+// lock is taken only when there is an upgrade to make.
 bool MigrateSchema(ArchiveConnection& connection, int target = kLatestSchemaVersion);
+
+// Inside a write transaction: whether the tables are still the version this
+// program writes. On PostgreSQL the version row is share-locked until the
+// transaction ends, so an upgrade, which claims that row first, waits for it.
+// False, with a line in the log, otherwise.
+bool SchemaIsCurrent(ArchiveConnection& connection);
 
 }  // namespace kestrova

@@ -22,6 +22,8 @@ namespace {
 // unique even when two programs pick the same number.
 constexpr int kNumberDigits = 12;
 const QRegularExpression kSpoolFileName(QStringLiteral("^(\\d{12})-[0-9a-f-]+\\.json$"));
+const QString kDamagedSuffix = QStringLiteral(".bad");
+const QString kRefusedSuffix = QStringLiteral(".rejected");
 
 // The rename that put a file in place is only durable once its folder is.
 void SyncFolder(const QString& folder) {
@@ -61,19 +63,50 @@ QStringList Spool::Waiting() const {
   return waiting;
 }
 
-std::optional<SpooledRecord> Spool::Read(const QString& path) const {
+Spool::Reading Spool::Read(const QString& path) const {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return SpooledRecordFromBytes(file.readAll());
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile::exists(path)) return {Reading::Gone, std::nullopt};
+    qCWarning(archiveLog) << "spool file not opened, tried again later:" << path
+                          << file.errorString();
+    return {Reading::Unreadable, std::nullopt};
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    qCWarning(archiveLog) << "spool file not read, tried again later:" << path
+                          << file.errorString();
+    return {Reading::Unreadable, std::nullopt};
+  }
+  std::optional<SpooledRecord> record = SpooledRecordFromBytes(bytes);
+  return {record ? Reading::Record : Reading::Damaged, std::move(record)};
 }
 
-void Spool::Remove(const QString& path) const {
-  if (!QFile::remove(path)) qCWarning(archiveLog) << "spool file not removed:" << path;
+bool Spool::Remove(const QString& path) const {
+  QFile file(path);
+  if (file.remove() || !file.exists()) return true;
+  qCWarning(archiveLog) << "spool file not removed:" << path << file.errorString();
+  return false;
 }
 
-void Spool::SetAside(const QString& path) const {
-  qCWarning(archiveLog) << "spool file is not a record, set aside:" << path;
-  QFile::rename(path, path + QStringLiteral(".bad"));
+QString Spool::SetAside(const QString& path, SetAsideReason reason) const {
+  const QString aside =
+      path + (reason == SetAsideReason::Damaged ? kDamagedSuffix : kRefusedSuffix);
+  QFile file(path);
+  if (!file.rename(aside)) {
+    qCWarning(archiveLog) << "spool file not set aside:" << path << file.errorString();
+    return QString();
+  }
+  qCWarning(archiveLog) << (reason == SetAsideReason::Damaged ? "spool file is not a record"
+                                                              : "record refused by the archive")
+                        << "; set aside as" << aside;
+  return aside;
+}
+
+int Spool::SetAsideCount() const {
+  return QDir(folder_)
+      .entryList({QLatin1Char('*') + kDamagedSuffix, QLatin1Char('*') + kRefusedSuffix},
+                 QDir::Files)
+      .size();
 }
 
 int Spool::NextNumber() const {

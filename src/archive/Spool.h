@@ -24,15 +24,39 @@ class Spool {
   // The waiting files, in the order they were put.
   QStringList Waiting() const;
 
-  // Nothing when the file is gone or is not a record.
-  std::optional<SpooledRecord> Read(const QString& path) const;
+  struct Reading {
+    enum Status {
+      Record,
+      // Another program of this folder delivered it meanwhile.
+      Gone,
+      // There, but not opened or not read now: on Windows an antivirus or a
+      // backup program holds a file for a moment. Tried again later.
+      Unreadable,
+      // Read whole, and not a record.
+      Damaged,
+    };
+    Status status = Gone;
+    std::optional<SpooledRecord> record;
+  };
+  Reading Read(const QString& path) const;
 
-  // After the archive has confirmed the record.
-  void Remove(const QString& path) const;
+  // After the archive has confirmed the record. False, with a line in the
+  // log, when the file is still there.
+  bool Remove(const QString& path) const;
 
-  // A file that is not a record is renamed to "….bad" and kept for a person
-  // to look at; it must not hold up the records behind it.
-  void SetAside(const QString& path) const;
+  // Why a file is set aside: it must not hold up the records behind it, and
+  // it is kept, never deleted, for a person to look at.
+  enum class SetAsideReason {
+    Damaged,  // "….bad": not a record
+    Refused,  // "….rejected": a record the archive database refuses
+  };
+  // The file's new path; empty, with a line in the log, when it could not be
+  // renamed.
+  QString SetAside(const QString& path, SetAsideReason reason) const;
+  // How many files have been set aside, for either reason.
+  int SetAsideCount() const;
+  // The folder, with its trailing separator.
+  const QString& Folder() const { return folder_; }
 
  private:
   int NextNumber() const;

@@ -20,7 +20,7 @@ qint64 LockKey(const QString& lockName) {
 }  // namespace
 
 std::optional<QSqlQuery> RunStatement(const QSqlDatabase& db, const QString& sql,
-                                      const QVariantList& values) {
+                                      const QVariantList& values, QSqlError* failure) {
   // PostgreSQL cannot prepare BEGIN or COMMIT; a statement without values
   // has nothing to bind and runs as it is.
   if (values.isEmpty()) {
@@ -28,11 +28,13 @@ std::optional<QSqlQuery> RunStatement(const QSqlDatabase& db, const QString& sql
     query.setForwardOnly(true);
     if (query.exec(sql)) return query;
     qCWarning(archiveLog) << "failed:" << sql << query.lastError().text();
+    if (failure) *failure = query.lastError();
     return std::nullopt;
   }
   PreparedStatement statement(db, sql);
-  if (!statement.Run(values)) return std::nullopt;
-  return statement.TakeQuery();
+  if (statement.Run(values)) return statement.TakeQuery();
+  if (failure) *failure = statement.LastError();
+  return std::nullopt;
 }
 
 PreparedStatement::PreparedStatement(const QSqlDatabase& db, const QString& sql)
@@ -68,10 +70,10 @@ WriteTransaction::~WriteTransaction() {
   if (began_) RunStatement(db_, QStringLiteral("ROLLBACK"));
 }
 
-bool WriteTransaction::Commit() {
+bool WriteTransaction::Commit(QSqlError* failure) {
   if (!began_) return false;
   began_ = false;
-  if (RunStatement(db_, QStringLiteral("COMMIT"))) return true;
+  if (RunStatement(db_, QStringLiteral("COMMIT"), {}, failure)) return true;
   // SQLite keeps the transaction open after a failed COMMIT (a busy file);
   // PostgreSQL has already ended it and only notes the needless ROLLBACK.
   RunStatement(db_, QStringLiteral("ROLLBACK"));

@@ -2,6 +2,7 @@
 // serialises the writers of one lane: the only ways the archive talks SQL.
 #pragma once
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -12,9 +13,11 @@
 namespace kestrova {
 
 // Prepares `sql`, binds `values` to its "?" in order and runs it. Nothing,
-// with a line in the log, when that fails. Values never enter the SQL text.
+// with a line in the log, when that fails; `failure`, when given, then says
+// why. Values never enter the SQL text.
 std::optional<QSqlQuery> RunStatement(const QSqlDatabase& db, const QString& sql,
-                                      const QVariantList& values = {});
+                                      const QVariantList& values = {},
+                                      QSqlError* failure = nullptr);
 
 // A statement prepared once and run with several sets of values, for the
 // rows of one record that go in by the hundred.
@@ -23,6 +26,8 @@ class PreparedStatement {
   PreparedStatement(const QSqlDatabase& db, const QString& sql);
   // False, with a line in the log, when preparing or running fails.
   bool Run(const QVariantList& values);
+  // Why the last Run failed.
+  QSqlError LastError() const { return query_.lastError(); }
   // The query as the last Run left it, to read its rows; the statement is
   // spent after this.
   QSqlQuery TakeQuery() { return std::move(query_); }
@@ -45,7 +50,9 @@ class WriteTransaction {
   WriteTransaction& operator=(const WriteTransaction&) = delete;
 
   bool Began() const { return began_; }
-  bool Commit();
+  // `failure`, when given, says why a commit failed (a deferred constraint
+  // refuses a record only here).
+  bool Commit(QSqlError* failure = nullptr);
 
  private:
   QSqlDatabase db_;

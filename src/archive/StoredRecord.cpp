@@ -88,6 +88,15 @@ Column HashColumn(const char* name, QByteArray StoredRecord::*field) {
           }};
 }
 
+// A column computed from columns before it in the list, outside the hash:
+// read back, it must still be what they give.
+Column DerivedColumn(const char* name, std::function<QVariant(const StoredRecord&)> value) {
+  return {name, value, [value](StoredRecord& s, const QVariant& v) {
+            if (v.toString() != value(s).toString()) s.derivedColumnsMatch = false;
+            return true;
+          }};
+}
+
 const std::vector<Column>& Columns() {
   static const std::vector<Column> columns = {
       {"id", [](const StoredRecord& s) { return Text(s.id); },
@@ -109,8 +118,8 @@ const std::vector<Column>& Columns() {
        }},
       // Kept beside the local time for sorting and date ranges; it follows
       // from the local time, so reading takes nothing from it.
-      {"utc_time", [](const StoredRecord& s) { return QVariant(UtcTimeText(s.record.endedAt)); },
-       [](StoredRecord&, const QVariant&) { return true; }},
+      DerivedColumn("utc_time",
+                    [](const StoredRecord& s) { return QVariant(UtcTimeText(s.record.endedAt)); }),
       {"kind", [](const StoredRecord& s) { return QVariant(TestKindKey(s.record.kind)); },
        [](StoredRecord& s, const QVariant& v) {
          const std::optional<TestKind> kind = TestKindFromKey(v.toString());
@@ -124,8 +133,13 @@ const std::vector<Column>& Columns() {
        [](const StoredRecord& s) {
          return Text(s.record.result ? s.record.result->verdictText : QString());
        },
+       // A zero setting has no verdict, so its text is empty.
        [](StoredRecord& s, const QVariant& v) {
-         if (s.record.result) s.record.result->verdictText = v.toString();
+         if (s.record.result) {
+           s.record.result->verdictText = v.toString();
+         } else if (!v.toString().isEmpty()) {
+           s.derivedColumnsMatch = false;
+         }
          return true;
        }},
       InstrumentColumn("instrument_b3", &InstrumentIdentity::b3),
@@ -143,12 +157,11 @@ const std::vector<Column>& Columns() {
       TextColumn("norms_line", &TestRecord::normsLine),
       TextColumn("program_version", &TestRecord::programVersion),
       // Derived from three fields, outside the hash: only the filter reads it.
-      {"search_text",
-       [](const StoredRecord& s) {
-         const TReportHeader& h = s.record.header;
-         return Text(SearchText(h.VehicleNumber, h.Make, h.Owner));
-       },
-       [](StoredRecord&, const QVariant&) { return true; }},
+      DerivedColumn("search_text",
+                    [](const StoredRecord& s) {
+                      const TReportHeader& h = s.record.header;
+                      return Text(SearchText(h.VehicleNumber, h.Make, h.Owner));
+                    }),
       HashColumn("previous_hash", &StoredRecord::previousHash),
       HashColumn("hash", &StoredRecord::hash),
   };

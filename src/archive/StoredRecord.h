@@ -19,6 +19,11 @@ struct StoredRecord {
   QByteArray previousHash;
   QByteArray hash;
   TestRecord record;
+  // Read back: whether the columns that are not hashed themselves still say
+  // what the hashed fields give (the UTC time, the search text, a zero
+  // setting's empty verdict text). The window sorts, filters and shows by
+  // them, so an edit of one must be found as surely as an edit of a field.
+  bool derivedColumnsMatch = true;
 };
 
 // The columns of the records table as RecordValues gives them, for

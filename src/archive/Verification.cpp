@@ -1,6 +1,7 @@
 // The check rebuilds each canonical form from the columns the window shows,
 // not from the stored canonical text, so an edit of any field is found, and
-// a stored text that no longer matches its fields is found too.
+// a stored text that no longer matches its fields is found too; the columns
+// outside the hash are checked against the fields they derive from.
 #include "archive/Verification.h"
 
 #include <algorithm>
@@ -77,7 +78,8 @@ std::optional<RecordFault> FaultOf(const Row& row, int expectedSequence,
   if (!row.stored) return RecordFault::ContentChanged;
   const StoredRecord& stored = *row.stored;
   const QByteArray canonical = CanonicalForm(stored.id, stored.sequence, stored.record);
-  if (canonical != stored.canonical || ChainHash(stored.previousHash, canonical) != stored.hash) {
+  if (canonical != stored.canonical || ChainHash(stored.previousHash, canonical) != stored.hash ||
+      !stored.derivedColumnsMatch) {
     return RecordFault::ContentChanged;
   }
   if (stored.sequence != expectedSequence || stored.previousHash != expectedPrevious) {

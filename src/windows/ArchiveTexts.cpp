@@ -1,6 +1,7 @@
 // The operator's sentences about the test archive.
 #include "windows/ArchiveTexts.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include "documents/Regional.h"
@@ -29,6 +30,33 @@ QString FaultText(const LaneVerification& lane) {
 }
 
 }  // namespace
+
+QString RecordRefusedStatus(const QString& path) {
+  return QStringLiteral("Архив не принял запись испытания; она сохранена в файле %1")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+QString RecordRefusedMessage(const QString& path) {
+  return QStringLiteral(
+             "База данных архива отказалась принять запись испытания. Запись не потеряна: "
+             "она сохранена в файле\n%1\nСообщите об этом администратору архива. "
+             "Следующие записи передаются в архив как обычно.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+QString EncodingRefusedStatus(const QString& encoding) {
+  return QStringLiteral(
+             "Архив не ведётся: база данных архива в кодировке %1, нужна UTF-8. "
+             "Результаты сохраняются на этом компьютере")
+      .arg(encoding);
+}
+
+QString SetAsideText(int count, const QString& spoolFolder) {
+  if (count <= 0) return QString();
+  return QStringLiteral("Отложено записей, не принятых архивом или повреждённых: %1 (папка %2)")
+      .arg(count)
+      .arg(QDir::toNativeSeparators(spoolFolder));
+}
 
 QString VerificationMessage(const std::optional<Verification>& verification) {
   if (!verification) return QStringLiteral("Архив недоступен, проверка не выполнена.");

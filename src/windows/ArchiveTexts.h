@@ -1,5 +1,6 @@
 // What the windows tell the operator about the test archive: its outage and
-// return on the status line, and the outcome of "Проверить архив".
+// return on the status line, a record it refused, and the outcome of
+// "Проверить архив".
 #pragma once
 
 #include <QString>
@@ -13,6 +14,15 @@ inline const QString kArchiveUnavailableText = QStringLiteral(
     "Архив недоступен: результаты сохраняются на этом компьютере и будут "
     "переданы позже");
 inline const QString kArchiveBackText = QStringLiteral("Архив снова доступен");
+
+// A record the archive database refused: where it is kept. The status line
+// says it for every such record, the box only for the first of a run.
+QString RecordRefusedStatus(const QString& path);
+QString RecordRefusedMessage(const QString& path);
+// A PostgreSQL archive database in another encoding than UTF-8.
+QString EncodingRefusedStatus(const QString& encoding);
+// The archive window's line on the spool files set aside; empty for none.
+QString SetAsideText(int count, const QString& spoolFolder);
 
 // Plainly: every record intact, or for each computer the first record that
 // does not match and why; nothing when the archive could not be read.

@@ -62,7 +62,8 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
       from_(MakeDateEdit("FromDate", QDate::currentDate().addDays(-kDefaultPeriodDays))),
       to_(MakeDateEdit("ToDate", QDate::currentDate())),
       table_(new QTableView()),
-      count_(new QLabel()) {
+      count_(new QLabel()),
+      setAside_(new QLabel()) {
   setObjectName(QStringLiteral("ArchiveWindow"));
   setWindowTitle(QStringLiteral("Архив испытаний"));
   resize(kStartSize);
@@ -97,6 +98,9 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   header->setResizeContentsPrecision(kRowsMeasuredForWidths);
   header->setStretchLastSection(true);
   count_->setObjectName(QStringLiteral("CountLabel"));
+  setAside_->setObjectName(QStringLiteral("SetAsideLabel"));
+  setAside_->setWordWrap(true);
+  setAside_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* bar = new QHBoxLayout();
   QPushButton* open = AddRowButton(bar, "OpenButton", QStringLiteral("Открыть"));
@@ -111,6 +115,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   layout->addLayout(filterRow);
   layout->addWidget(table_, 1);
   layout->addWidget(count_);
+  layout->addWidget(setAside_);
   layout->addLayout(bar);
   setTabOrder(filterText_, period_);
   setTabOrder(period_, from_);
@@ -140,6 +145,13 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   connect(&archive, &Archive::RowsReady, this, &ArchiveWindow::ShowRows);
   connect(&archive, &Archive::RecordReady, this, &ArchiveWindow::ShowRecord);
   connect(&archive, &Archive::VerificationReady, this, &ArchiveWindow::ShowVerification);
+  connect(&archive, &Archive::SetAsideCountChanged, this, &ArchiveWindow::ShowSetAside);
+  ShowSetAside(archive.SetAsideCount());
+}
+
+void ArchiveWindow::ShowSetAside(int count) {
+  setAside_->setText(SetAsideText(count, services_.archive.SpoolFolder()));
+  setAside_->setVisible(count > 0);
 }
 
 // Every showing reads the archive afresh: tests finished meanwhile appear.

@@ -70,6 +70,7 @@ class ArchiveWindow : public QDialog {
   void ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record);
   void ShowVerification(quint64 ticket, const std::optional<Verification>& verification);
   void Tell(const QString& text);
+  void ShowSetAside(int count);
 
   ArchiveWindowServices services_;
   ArchiveRowsModel* model_;
@@ -79,6 +80,8 @@ class ArchiveWindow : public QDialog {
   QDateEdit* to_;
   QTableView* table_;
   QLabel* count_;
+  // The spool files set aside, shown only when there are any.
+  QLabel* setAside_;
   QPushButton* verify_;
   // The tickets of the answers awaited; 0 when none.
   quint64 rowsTicket_ = 0;

@@ -126,6 +126,8 @@ void TForm1::FormCreate(WireLog* wireLog) {
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
   archive_ = std::make_unique<Archive>(programFolder_, LoadArchiveSettings(programFolder_));
   connect(archive_.get(), &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
+  connect(archive_.get(), &Archive::RecordRefused, this, &TForm1::ShowRecordRefused);
+  connect(archive_.get(), &Archive::EncodingRefused, this, &TForm1::ShowEncodingRefused);
   RestorePlacement();
   files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
                  settings_.ChartOpenFilter);

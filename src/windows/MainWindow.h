@@ -110,6 +110,10 @@ class TForm1 : public QMainWindow {
   void ArchiveOutcome(const ShownOutcome& outcome);
   void HandOverRecord(const ShownOutcome& outcome, const RecordContext& context);
   void ShowArchiveAvailability(bool available);
+  void ShowRecordRefused(const QString& path);
+  void ShowEncodingRefused(const QString& encoding);
+  // Sets the status line's text in black, or in red for a fault.
+  void ShowArchiveStatus(const QString& text, bool fault);
 
   void ResetChart();
   void RefreshChartTitle();
@@ -148,6 +152,9 @@ class TForm1 : public QMainWindow {
   TPrinting printing_;
   // Started with the window; its files live in the program folder.
   std::unique_ptr<Archive> archive_;
+  // A box tells of the first record the archive refuses in a run; the
+  // status line tells of each.
+  bool refusalTold_ = false;
   IdentifiedInstrument instrument_;
   // Declared in this order so that the timers go first and the port last.
   std::unique_ptr<InstrumentPort> port_;

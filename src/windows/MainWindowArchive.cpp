@@ -1,11 +1,12 @@
 // TForm1 and the test archive: a shown outcome made into a record and handed
-// over after its tick, the archive's outage and return on the status line,
-// and the archive window.
+// over after its tick, the archive's outage and return and a record it
+// refused on the status line, and the archive window.
 #include <QDateTime>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <exception>
 
+#include "about/MessageBoxes.h"
 #include "display/TraceChart.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
@@ -42,11 +43,26 @@ void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& co
 // Only the changes reach the status line, each once; the message stays until
 // the next change, so an outage is seen whenever the operator looks.
 void TForm1::ShowArchiveAvailability(bool available) {
+  ShowArchiveStatus(available ? kArchiveBackText : kArchiveUnavailableText, !available);
+}
+
+void TForm1::ShowRecordRefused(const QString& path) {
+  ShowArchiveStatus(RecordRefusedStatus(path), true);
+  if (refusalTold_) return;
+  refusalTold_ = true;
+  seams_.messages.Ask(this, QMessageBox::Warning, RecordRefusedMessage(path), QMessageBox::Ok);
+}
+
+void TForm1::ShowEncodingRefused(const QString& encoding) {
+  ShowArchiveStatus(EncodingRefusedStatus(encoding), true);
+}
+
+void TForm1::ShowArchiveStatus(const QString& text, bool fault) {
   QStatusBar* line = statusBar();
   QPalette palette = line->palette();
-  palette.setColor(QPalette::WindowText, available ? Qt::black : Qt::red);
+  palette.setColor(QPalette::WindowText, fault ? Qt::red : Qt::black);
   line->setPalette(palette);
-  line->showMessage(available ? kArchiveBackText : kArchiveUnavailableText);
+  line->showMessage(text);
 }
 
 void TForm1::OpenArchive() {

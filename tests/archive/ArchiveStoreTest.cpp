@@ -34,11 +34,17 @@ class ArchiveStoreTest : public ::testing::TestWithParam<ArchiveEngine> {
   QSqlDatabase Db() const { return connection->Database(); }
 
   // Delivers records for `computer` with vehicle numbers "<prefix>1", "<prefix>2", ...
-  QStringList Deliver(const QString& computer, const QString& prefix, int count) {
+  QStringList Deliver(const QString& computer, const QString& prefix, int count,
+                      TestKind kind = TestKind::FreeAcceleration) {
     QStringList ids;
     for (int i = 1; i <= count; ++i) {
       const QString id = QStringLiteral("%1-%2%3").arg(computer, prefix).arg(i);
-      const SpooledRecord spooled{id, SampleRecord(computer, prefix + QString::number(i))};
+      SpooledRecord spooled{id, SampleRecord(computer, prefix + QString::number(i))};
+      if (kind == TestKind::ZeroSetting) {
+        spooled.record.kind = kind;
+        spooled.record.result.reset();
+        spooled.record.tracePoints.clear();
+      }
       EXPECT_EQ(DeliverRecord(*connection, spooled), DeliveryOutcome::Written);
       ids.append(id);
     }
@@ -86,6 +92,54 @@ TEST_P(ArchiveStoreTest, SecondDeliveryOfARecordWritesNothing) {
   EXPECT_EQ(DeliverRecord(*connection, spooled), DeliveryOutcome::AlreadyArchived);
   EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM records"))[0][0], "1");
   EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM trace_points"))[0][0], "8");
+}
+
+// Rules of the station's own that refuse a record for what it holds: on the
+// records table and on its trace points, as a constraint and as a trigger.
+QStringList RefusingRules(ArchiveEngine engine) {
+  if (engine == ArchiveEngine::SQLite) {
+    return {
+        "CREATE TRIGGER refuse_owner BEFORE INSERT ON records WHEN NEW.owner = 'Отказ'"
+        " BEGIN SELECT RAISE(ABORT, 'owner refused'); END",
+        "CREATE TRIGGER refuse_vehicle BEFORE INSERT ON records WHEN NEW.vehicle_number = 'TRIGGER'"
+        " BEGIN SELECT RAISE(ABORT, 'vehicle refused'); END",
+        "CREATE TRIGGER refuse_point BEFORE INSERT ON trace_points WHEN NEW.opacity_tenths < 0"
+        " BEGIN SELECT RAISE(ABORT, 'point refused'); END",
+    };
+  }
+  return {
+      "ALTER TABLE records ADD CONSTRAINT owner_not_refused CHECK (owner <> 'Отказ')",
+      "CREATE FUNCTION refuse_vehicle() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+      " IF NEW.vehicle_number = 'TRIGGER' THEN RAISE EXCEPTION 'vehicle refused'; END IF;"
+      " RETURN NEW; END $$",
+      "CREATE TRIGGER refuse_vehicle BEFORE INSERT ON records FOR EACH ROW"
+      " EXECUTE FUNCTION refuse_vehicle()",
+      "ALTER TABLE trace_points ADD CONSTRAINT point_not_negative CHECK (opacity_tenths >= 0)",
+  };
+}
+
+// A refusal will come again however often the record is sent: it must be
+// told apart from an outage, and leave nothing of the record behind.
+TEST_P(ArchiveStoreTest, RecordTheDatabaseRefusesIsToldApartAndLeavesNothing) {
+  for (const QString& rule : RefusingRules(GetParam())) ASSERT_TRUE(database.Execute(rule));
+  TestRecord byOwner = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("R1"));
+  byOwner.header.Owner = QStringLiteral("Отказ");
+  TestRecord byTrigger = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("TRIGGER"));
+  TestRecord byPoint = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("R3"));
+  byPoint.tracePoints.back().opacityTenths = -5;
+  Deliver(QStringLiteral("LANE-1"), QStringLiteral("A"), 1);
+  for (const TestRecord& refused : {byOwner, byTrigger, byPoint}) {
+    SCOPED_TRACE(refused.header.VehicleNumber.toStdString());
+    EXPECT_EQ(DeliverRecord(*connection, {refused.header.VehicleNumber, refused}),
+              DeliveryOutcome::Refused);
+  }
+  Deliver(QStringLiteral("LANE-1"), QStringLiteral("B"), 1);
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT vehicle_number, sequence FROM records"
+                                         " ORDER BY sequence")),
+            (QList<QStringList>{{"A1", "1"}, {"B1", "2"}}));
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM trace_points"))[0][0], "16");
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM canonical_forms"))[0][0], "2");
+  EXPECT_TRUE(Verify().Intact());
 }
 
 TEST_P(ArchiveStoreTest, RecordReadsBackWithEveryFieldAndPoint) {
@@ -137,19 +191,21 @@ RowFilter Filter(const QString& text, QDate from = {}, QDate to = {},
 }
 
 // One record a day from 10 March, local time of the computer that wrote it;
-// the last one a zero setting, which has no K, N or verdict.
+// the fifth a zero setting, which has no K, N or verdict, the last a result
+// of 100 %, which has N and no K.
 void DeliverFilterRecords(ArchiveConnection& connection) {
-  const QStringList numbers = {"А123АА77", "В456ВВ99", "а777мм77", "50%_OFF", "Х001ХХ50"};
-  const QStringList owners = {"Иванов", "ИВАНОВА", "Петров", "Сидоров", "Смирнов"};
-  const QStringList makes = {"КАМАЗ", "МАЗ", "Volvo", "ГАЗ", "КАМАЗ"};
+  const QStringList numbers = {"А123АА77", "В456ВВ99", "а777мм77",
+                               "50%_OFF",  "Х001ХХ50", "Т100ТТ100"};
+  const QStringList owners = {"Иванов", "ИВАНОВА", "Петров", "Сидоров", "Смирнов", "Орлов"};
+  const QStringList makes = {"КАМАЗ", "МАЗ", "Volvo", "ГАЗ", "КАМАЗ", "ЗИЛ"};
   for (int i = 0; i < numbers.size(); ++i) {
     TestRecord record = SampleRecord(QStringLiteral("LANE-1"), numbers[i]);
     record.header.Owner = owners[i];
     record.header.Make = makes[i];
     record.endedAt = QDateTime(QDate(2024, 3, 10 + i), QTime(23, 30), Qt::LocalTime);
-    record.result->opacityTenths = 500 - 100 * i;
+    record.result->opacityTenths = i == 5 ? 1000 : 500 - 100 * i;
     record.result->kThousandths = ShownKThousandths(record.result->opacityTenths);
-    if (i == numbers.size() - 1) {
+    if (i == 4) {
       record.kind = TestKind::ZeroSetting;
       record.result.reset();
     }
@@ -165,7 +221,7 @@ TEST_P(ArchiveStoreTest, WindowFilterFindsAndSortsRows) {
   const FilterCase cases[] = {
       {"Everything newest first",
        Filter(QString()),
-       {"Х001ХХ50", "50%_OFF", "а777мм77", "В456ВВ99", "А123АА77"}},
+       {"Т100ТТ100", "Х001ХХ50", "50%_OFF", "а777мм77", "В456ВВ99", "А123АА77"}},
       {"Owner in any case", Filter(QStringLiteral("иванов")), {"В456ВВ99", "А123АА77"}},
       {"Vehicle number in any case", Filter(QStringLiteral("А777")), {"а777мм77"}},
       {"Make in any case", Filter(QStringLiteral("volvo")), {"а777мм77"}},
@@ -182,16 +238,19 @@ TEST_P(ArchiveStoreTest, WindowFilterFindsAndSortsRows) {
       {"Open start", Filter(QString(), {}, QDate(2024, 3, 10)), {"А123АА77"}},
       {"Sorted by N ascending, zero setting last",
        Filter(QString(), {}, {}, RowColumn::N, Qt::AscendingOrder),
-       {"50%_OFF", "а777мм77", "В456ВВ99", "А123АА77", "Х001ХХ50"}},
-      {"Sorted by K descending, zero setting last",
+       {"50%_OFF", "а777мм77", "В456ВВ99", "А123АА77", "Т100ТТ100", "Х001ХХ50"}},
+      {"Sorted by K descending, 100 % densest, zero setting last",
        Filter(QString(), {}, {}, RowColumn::K, Qt::DescendingOrder),
-       {"А123АА77", "В456ВВ99", "а777мм77", "50%_OFF", "Х001ХХ50"}},
+       {"Т100ТТ100", "А123АА77", "В456ВВ99", "а777мм77", "50%_OFF", "Х001ХХ50"}},
+      {"Sorted by K ascending, 100 % densest, zero setting last",
+       Filter(QString(), {}, {}, RowColumn::K, Qt::AscendingOrder),
+       {"50%_OFF", "а777мм77", "В456ВВ99", "А123АА77", "Т100ТТ100", "Х001ХХ50"}},
       {"Sorted by owner",
        Filter(QString(), {}, {}, RowColumn::Owner, Qt::AscendingOrder),
-       {"В456ВВ99", "А123АА77", "а777мм77", "50%_OFF", "Х001ХХ50"}},
+       {"В456ВВ99", "А123АА77", "Т100ТТ100", "а777мм77", "50%_OFF", "Х001ХХ50"}},
       {"Limit says there is more",
        Filter(QString(), {}, {}, RowColumn::Date, Qt::DescendingOrder, 2),
-       {"Х001ХХ50", "50%_OFF"},
+       {"Т100ТТ100", "Х001ХХ50"},
        true},
   };
   for (const FilterCase& filterCase : cases) {
@@ -204,10 +263,14 @@ TEST_P(ArchiveStoreTest, WindowFilterFindsAndSortsRows) {
     EXPECT_EQ(rows->more, filterCase.more);
   }
   const ArchiveRows all = *QueryRows(Db(), Filter(QString()));
-  EXPECT_FALSE(all.rows.first().result.has_value());
-  EXPECT_EQ(all.rows.first().kind, TestKind::ZeroSetting);
-  EXPECT_EQ(all.rows.first().endedAt, QDateTime(QDate(2024, 3, 14), QTime(23, 30), Qt::LocalTime));
-  EXPECT_EQ(all.rows.at(3).result->kThousandths, ShownKThousandths(400));
+  // 100 % shows no K: never read as K = 0.
+  ASSERT_TRUE(all.rows.first().result.has_value());
+  EXPECT_EQ(all.rows.first().result->opacityTenths, 1000);
+  EXPECT_EQ(all.rows.first().result->kThousandths, std::nullopt);
+  EXPECT_FALSE(all.rows.at(1).result.has_value());
+  EXPECT_EQ(all.rows.at(1).kind, TestKind::ZeroSetting);
+  EXPECT_EQ(all.rows.at(1).endedAt, QDateTime(QDate(2024, 3, 14), QTime(23, 30), Qt::LocalTime));
+  EXPECT_EQ(all.rows.at(4).result->kThousandths, ShownKThousandths(400));
 }
 
 struct TamperCase {
@@ -216,6 +279,7 @@ struct TamperCase {
   QStringList statements;
   int faultySequence;
   RecordFault fault;
+  TestKind kind = TestKind::FreeAcceleration;
 };
 
 // Each edit goes to a lane of its own, so the report must also name the
@@ -244,6 +308,21 @@ TEST_P(ArchiveStoreTest, VerificationFindsEveryEditBehindTheProgramsBack) {
         " WHERE computer = '%1' AND sequence = 4"},
        4,
        RecordFault::ContentChanged},
+      // The columns outside the hash that the window sorts, filters or shows by.
+      {"UTC time the date filter reads",
+       {"UPDATE records SET utc_time = '2031-01-01T00:00:00Z' WHERE computer = '%1' AND sequence = "
+        "2"},
+       2,
+       RecordFault::ContentChanged},
+      {"Search text emptied",
+       {"UPDATE records SET search_text = '' WHERE computer = '%1' AND sequence = 3"},
+       3,
+       RecordFault::ContentChanged},
+      {"Verdict text of a zero setting",
+       {"UPDATE records SET verdict_text = 'K = 0,100' WHERE computer = '%1' AND sequence = 2"},
+       2,
+       RecordFault::ContentChanged,
+       TestKind::ZeroSetting},
       {"Trace point",
        {"UPDATE trace_points SET opacity_tenths = 1 WHERE point_index = 3 AND record_id = '%1-A2'"},
        2,
@@ -273,7 +352,7 @@ TEST_P(ArchiveStoreTest, VerificationFindsEveryEditBehindTheProgramsBack) {
   QStringList lanes;
   for (const TamperCase& tamper : cases) {
     lanes.append(QString::fromLatin1(tamper.name).remove(QLatin1Char(' ')));
-    Deliver(lanes.last(), QStringLiteral("A"), 4);
+    Deliver(lanes.last(), QStringLiteral("A"), 4, tamper.kind);
   }
   Deliver(QStringLiteral("Untouched"), QStringLiteral("U"), 2);
   ASSERT_TRUE(Verify().Intact());
@@ -287,9 +366,13 @@ TEST_P(ArchiveStoreTest, VerificationFindsEveryEditBehindTheProgramsBack) {
   rehashed.record.header.VehicleNumber = QStringLiteral("В999ВВ99");
   rehashed.canonical = CanonicalForm(rehashed.id, rehashed.sequence, rehashed.record);
   rehashed.hash = ChainHash(rehashed.previousHash, rehashed.canonical);
+  const TReportHeader& header = rehashed.record.header;
   ASSERT_TRUE(RunStatement(
-      Db(), QStringLiteral("UPDATE records SET vehicle_number = ?, hash = ? WHERE id = ?"),
-      {rehashed.record.header.VehicleNumber, QString::fromLatin1(rehashed.hash), rehashed.id}));
+      Db(),
+      QStringLiteral(
+          "UPDATE records SET vehicle_number = ?, search_text = ?, hash = ? WHERE id = ?"),
+      {header.VehicleNumber, SearchText(header.VehicleNumber, header.Make, header.Owner),
+       QString::fromLatin1(rehashed.hash), rehashed.id}));
   ASSERT_TRUE(RunStatement(
       Db(), QStringLiteral("UPDATE canonical_forms SET canonical = ? WHERE record_id = ?"),
       {QString::fromUtf8(rehashed.canonical), rehashed.id}));

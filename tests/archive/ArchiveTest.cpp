@@ -9,10 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
+#include <algorithm>
 
 #include "archive/Archive.h"
 #include "archive/ArchiveFixtures.h"
@@ -211,6 +214,131 @@ TEST_F(ArchiveTest, WindowReadsComeBackWithTheirTickets) {
   EXPECT_EQ(stored->record.header.VehicleNumber, QStringLiteral("A1"));
   EXPECT_EQ(verification[0][0].toULongLong(), verificationTicket);
   EXPECT_TRUE(verification[0][1].value<std::optional<Verification>>()->Intact());
+}
+
+// A record the database refuses for what it holds (here a trigger of the
+// station's) is set aside and kept, the records behind it are delivered, and
+// the window hears of it once; the archive itself never counted as down.
+TEST_F(ArchiveTest, RefusedRecordIsSetAsideAndTheRecordsBehindItGoOn) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  ASSERT_TRUE(database.Execute(QStringLiteral(
+      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number = 'REFUSED'"
+      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy refused(archive.get(), &Archive::RecordRefused);
+  QSignalSpy availability(archive.get(), &Archive::AvailabilityChanged);
+  Append(*archive, {"A1", "REFUSED", "A3"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return archive->SetAsideCount() == 1; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A3"}));
+  ASSERT_EQ(refused.size(), 1);
+  const QString kept = refused[0][0].toString();
+  EXPECT_TRUE(kept.startsWith(archive->SpoolFolder()));
+  EXPECT_TRUE(kept.endsWith(QStringLiteral(".rejected")));
+  const std::optional<SpooledRecord> record = SpooledRecordFromBytes(test::ReadBytes(kept));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->record.header.VehicleNumber, QStringLiteral("REFUSED"));
+  EXPECT_EQ(Waiting(), 0);
+  EXPECT_TRUE(availability.isEmpty());
+}
+
+// With writes failing and reads working (another program holds the write
+// lock), a read from the window says nothing about writes: the archive stays
+// unavailable, and its retry delivers the waiting record once it can.
+TEST_F(ArchiveTest, ReadDuringAnOutageNeitherSaysTheArchiveIsBackNorStopsTheRetry) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  HeldLock lock(database);
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy availability(archive.get(), &Archive::AvailabilityChanged);
+  Append(*archive, {"A1"});
+  ASSERT_TRUE(availability.wait(kPatience));
+  QSignalSpy rows(archive.get(), &Archive::RowsReady);
+  archive->RequestRows(RowFilter{});
+  ASSERT_TRUE(rows.wait(kPatience));
+  EXPECT_TRUE(rows[0][1].value<std::optional<ArchiveRows>>().has_value());
+  EXPECT_EQ(availability.size(), 1);
+
+  lock.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 1; }, kPatience));
+  ASSERT_EQ(availability.size(), 2);
+  EXPECT_FALSE(availability[0][0].toBool());
+  EXPECT_TRUE(availability[1][0].toBool());
+}
+
+class SpoolFileFaultTest : public ArchiveTest {
+ protected:
+  // The database is made by the child, so that its user may write it.
+  void SetUp() override {
+    Spool spool(database.Folder().Path());
+    for (const char* number : {"A1", "A2", "A3"}) {
+      ASSERT_TRUE(spool.Put({QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             SampleRecord(QStringLiteral("LANE-1"), QLatin1String(number))}));
+    }
+    paths = spool.Waiting();
+  }
+
+  void SetSpoolFolderPermissions(QFileDevice::Permissions permissions) const {
+    ASSERT_TRUE(QFile::setPermissions(database.Folder().File(kSpoolFolderName), permissions));
+  }
+
+  // Runs an archive on the folder in a child process that is not root (root
+  // opens and removes any file) until it has delivered `expected` records,
+  // and a while longer; its exit code is the number of deliveries heard of.
+  int DeliveriesInAChild(int expected) const {
+    return test::RunInChild([&] {
+      Archive archive(database.Folder().Path(), database.Settings(), kQuickRetries);
+      QSignalSpy delivered(&archive, &Archive::RecordDelivered);
+      if (!QTest::qWaitFor([&] { return delivered.size() >= expected; }, kPatience)) {
+        return static_cast<int>(delivered.size());
+      }
+      // Several retry intervals: a loop would deliver over and over meanwhile.
+      QTest::qWait(500);
+      return static_cast<int>(std::min<qsizetype>(delivered.size(), 100));
+    });
+  }
+
+  static constexpr QFileDevice::Permissions kOpen =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  static constexpr QFileDevice::Permissions kReadOnly =
+      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+      QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+  QStringList paths;
+};
+
+// On Windows an antivirus or backup program holds a file for a moment; here
+// the file's permission bits stop the archive's user. The file is not
+// damaged: it waits, the others go on, and it follows when it can be read.
+TEST_F(SpoolFileFaultTest, FileThatCannotBeOpenedNowIsTriedAgainNotSetAside) {
+  SetSpoolFolderPermissions(kOpen);
+  ASSERT_TRUE(QFile::setPermissions(paths[1], {}));
+  EXPECT_EQ(DeliveriesInAChild(2), 2);
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A3"}));
+  EXPECT_EQ(Spool(database.Folder().Path()).Waiting(), QStringList{paths[1]});
+  EXPECT_EQ(Spool(database.Folder().Path()).SetAsideCount(), 0);
+
+  ASSERT_TRUE(QFile::setPermissions(paths[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  auto archive = Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 0; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A3", "A2"}));
+}
+
+// A delivered record whose file cannot be removed is archived once, and the
+// archive does not spin on finding it archived again; a later start, able to
+// remove it, only removes it.
+TEST_F(SpoolFileFaultTest, DeliveredFileThatCannotBeRemovedIsNotDeliveredOverAndOver) {
+  SetSpoolFolderPermissions(kReadOnly);
+  EXPECT_EQ(DeliveriesInAChild(3), 3);
+  SetSpoolFolderPermissions(kOpen);
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2", "A3"}));
+  EXPECT_EQ(Waiting(), 3);
+
+  auto archive = Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 0; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2", "A3"}));
 }
 
 // A port that takes the connection and never answers, like a server that

@@ -1,5 +1,6 @@
 // The CSV export as Excel reads it: byte-order mark, ";" fields, CR LF, the
-// regional decimal separator, quoting only where a field needs it.
+// regional decimal separator, quoting only where a field needs it, and no
+// typed field that a spreadsheet would run as a formula.
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -62,10 +63,15 @@ struct QuoteCase {
 
 class CsvQuoteTest : public ::testing::TestWithParam<QuoteCase> {};
 
+// Each typed field the same way: the owner here, the vehicle number and the
+// make beside it.
 TEST_P(CsvQuoteTest, FieldIsQuotedOnlyWhenItMustBe) {
-  const QByteArray csv = RowsToCsv({Row(QStringLiteral("А1"), GetParam().owner, std::nullopt)},
-                                   QLocale(QLocale::Russian, QLocale::Russia));
-  EXPECT_TRUE(csv.endsWith(";КАМАЗ;" + GetParam().field + ";Установка нуля;;;\r\n")) << csv.data();
+  ArchiveRow row = Row(GetParam().owner, GetParam().owner, std::nullopt);
+  row.make = GetParam().owner;
+  const QByteArray csv = RowsToCsv({row}, QLocale(QLocale::Russian, QLocale::Russia));
+  const QByteArray field = GetParam().field;
+  EXPECT_TRUE(csv.endsWith(";" + field + ";" + field + ";" + field + ";Установка нуля;;;\r\n"))
+      << csv.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"Separator", QStringLiteral("ООО;Рога"), "\"ООО;Рога\""},
                       QuoteCase{"Quote", QStringLiteral("ООО \"Рога\""), "\"ООО \"\"Рога\"\"\""},
                       QuoteCase{"LineBreak", QStringLiteral("a\nb"), "\"a\nb\""},
-                      QuoteCase{"EdgeBlank", QStringLiteral(" Иванов"), "\" Иванов\""}),
+                      QuoteCase{"EdgeBlank", QStringLiteral(" Иванов"), "\" Иванов\""},
+                      // What a spreadsheet would run as a formula stays text.
+                      QuoteCase{"Formula", QStringLiteral("=HYPERLINK(\"x\")"),
+                                "\"'=HYPERLINK(\"\"x\"\")\""},
+                      QuoteCase{"Plus", QStringLiteral("+7 900"), "'+7 900"},
+                      QuoteCase{"Minus", QStringLiteral("-1+1"), "'-1+1"},
+                      QuoteCase{"At", QStringLiteral("@SUM(A1)"), "'@SUM(A1)"},
+                      QuoteCase{"Tab", QStringLiteral("\t=1"), "'\t=1"},
+                      QuoteCase{"CarriageReturn", QStringLiteral("\r=1"), "\"'\r=1\""},
+                      QuoteCase{"FormulaSignInside", QStringLiteral("Иванов=1"), "Иванов=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // From 100 % on the result line showed the overflow mark, not a K of 0.

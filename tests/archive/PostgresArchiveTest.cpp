@@ -1,15 +1,20 @@
 // The archive on a PostgreSQL server shared by lanes: several programs at
-// once, a server killed while records stream in, and the password taken
-// only from libpq's own password file.
+// once, a server killed while records stream in, a lock left behind, a
+// station's own schema, a database in another encoding, and the password
+// taken only from libpq's own password file.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "archive/Archive.h"
 #include "archive/ArchiveFixtures.h"
+#include "archive/RecordDelivery.h"
+#include "archive/Schema.h"
 #include "archive/Spool.h"
+#include "archive/SqlStatement.h"
 #include "archive/Verification.h"
 
 namespace kestrova {
@@ -122,6 +127,75 @@ TEST_F(PostgresArchiveTest, ServerKilledMidStreamLosesNothing) {
   ASSERT_EQ(availability.size(), 2);
   EXPECT_FALSE(availability[0][0].toBool());
   EXPECT_TRUE(availability[1][0].toBool());
+}
+
+// A lock a session of ours left behind (a network fault orphaned it on the
+// server, inside its transaction) fails a delivery within a bounded wait,
+// counted as an outage, never a refusal; the server ends such a session.
+TEST_F(PostgresArchiveTest, LaneLockHeldElsewhereFailsTheDeliveryInABoundedWait) {
+  const auto holder = database.Connect();
+  ASSERT_TRUE(holder && MigrateSchema(*holder));
+  auto held = std::make_unique<WriteTransaction>(*holder, LaneLockName(QStringLiteral("LANE-1")));
+  ASSERT_TRUE(held->Began());
+  const auto writer = database.Connect();
+  const SpooledRecord spooled{QStringLiteral("held"),
+                              SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"))};
+  EXPECT_EQ(DeliverRecord(*writer, spooled), DeliveryOutcome::Failed);
+  held.reset();
+  EXPECT_EQ(DeliverRecord(*writer, spooled), DeliveryOutcome::Written);
+  QSqlQuery idle(writer->Database());
+  ASSERT_TRUE(idle.exec(QStringLiteral("SHOW idle_in_transaction_session_timeout")) && idle.next());
+  EXPECT_EQ(idle.value(0).toString(), QStringLiteral("30s"));
+}
+
+// A careful administrator gives each station a schema of its own (PostgreSQL
+// 15 lets ordinary users create nothing in "public"): the tables made there
+// are found by every later connection, and records go in beside them.
+TEST_F(PostgresArchiveTest, TablesInTheStationsOwnSchemaAreFoundAgain) {
+  ASSERT_TRUE(database.Execute(QStringLiteral("CREATE SCHEMA station")));
+  ASSERT_TRUE(
+      database.Execute(QStringLiteral("ALTER ROLE CURRENT_USER SET search_path = station")));
+  for (int lane = 1; lane <= 2; ++lane) {
+    SCOPED_TRACE(lane);
+    const auto connection = database.Connect();
+    ASSERT_TRUE(connection && MigrateSchema(*connection));
+    EXPECT_EQ(DeliverRecord(*connection, {QStringLiteral("r%1").arg(lane),
+                                          SampleRecord(QStringLiteral("LANE-%1").arg(lane),
+                                                       QStringLiteral("A1"))}),
+              DeliveryOutcome::Written);
+  }
+  EXPECT_EQ(Column(QStringLiteral("SELECT schemaname FROM pg_tables WHERE tablename = 'records'")),
+            QStringList{"station"});
+  EXPECT_EQ(Column(QStringLiteral("SELECT version FROM schema_version")),
+            QStringList{QString::number(kLatestSchemaVersion)});
+  EXPECT_TRUE(Verify().Intact());
+}
+
+// Only a UTF-8 database holds every character an operator types: another
+// encoding would refuse records for what they say. It is not written into
+// at all, and the window hears why, once.
+TEST_F(PostgresArchiveTest, DatabaseInAnotherEncodingIsNotWrittenInto) {
+  ASSERT_TRUE(database.Execute(
+      QStringLiteral("CREATE DATABASE legacy ENCODING 'WIN1251' LC_COLLATE 'C' LC_CTYPE 'C'"
+                     " TEMPLATE template0")));
+  ArchiveSettings settings = database.Settings();
+  settings.database = QStringLiteral("legacy");
+  ArchiveConnection connection(settings, database.Folder().Path());
+  EXPECT_FALSE(connection.Open());
+  EXPECT_EQ(connection.RefusedEncoding(), QStringLiteral("WIN1251"));
+
+  Archive archive(database.Folder().Path(), settings,
+                  {std::chrono::milliseconds(100), std::chrono::milliseconds(3000)});
+  QSignalSpy availability(&archive, &Archive::AvailabilityChanged);
+  QSignalSpy encoding(&archive, &Archive::EncodingRefused);
+  archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("Иванов ≤ 🚚")));
+  ASSERT_TRUE(encoding.wait(test::PrivatePostgres::kPatienceMs));
+  QTest::qWait(500);  // several retries, each refused again
+  EXPECT_EQ(encoding.size(), 1);
+  EXPECT_EQ(encoding[0][0].toString(), QStringLiteral("WIN1251"));
+  ASSERT_EQ(availability.size(), 1);
+  EXPECT_FALSE(availability[0][0].toBool());
+  EXPECT_EQ(Spool(database.Folder().Path()).Waiting().size(), 1);
 }
 
 // The archive passes no password; the server asks for one, and only the

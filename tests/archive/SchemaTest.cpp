@@ -1,5 +1,6 @@
 // The schema from every earlier version up to the latest, on both engines;
-// a database from a newer program left alone; SQLite set up for safe writes.
+// a database from a newer program left alone, also one that became newer
+// after connecting; SQLite set up for safe writes.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include "archive/RecordDelivery.h"
 #include "archive/RecordQuery.h"
 #include "archive/Schema.h"
+#include "archive/SqlStatement.h"
 #include "archive/Verification.h"
 
 namespace kestrova {
@@ -102,6 +104,31 @@ TEST_P(SchemaTest, DatabaseOfANewerProgramIsNotTouched) {
       QStringLiteral("UPDATE schema_version SET version = %1").arg(kLatestSchemaVersion + 1)));
   EXPECT_FALSE(MigrateSchema(*connection));
   EXPECT_EQ(SchemaVersion(connection->Database()), kLatestSchemaVersion + 1);
+}
+
+// Every connection of every lane checks the version: while the tables are
+// current it must not queue behind a lane that holds the upgrade lock.
+TEST_P(SchemaTest, CurrentTablesAreNotLockedForAnUpgrade) {
+  const auto first = database.Connect();
+  ASSERT_TRUE(MigrateSchema(*first));
+  WriteTransaction upgrade(*first, kSchemaLockName);
+  ASSERT_TRUE(upgrade.Began());
+  const auto second = database.Connect();
+  EXPECT_TRUE(MigrateSchema(*second));
+}
+
+// A lane connected before another program moved the tables on must not
+// write its columns into tables it does not know.
+TEST_P(SchemaTest, DeliveryIntoTablesUpgradedSinceConnectingWritesNothing) {
+  const auto connection = database.Connect();
+  ASSERT_TRUE(MigrateSchema(*connection));
+  ASSERT_TRUE(database.Execute(
+      QStringLiteral("UPDATE schema_version SET version = %1").arg(kLatestSchemaVersion + 1)));
+  EXPECT_EQ(DeliverRecord(*connection,
+                          {QStringLiteral("late"),
+                           test::SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"))}),
+            DeliveryOutcome::Failed);
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM records"))[0][0], "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest,

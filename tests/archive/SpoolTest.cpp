@@ -24,7 +24,7 @@ SpooledRecord Spooled(const QString& id, const QString& vehicleNumber) {
 
 QStringList IdsOf(const Spool& spool) {
   QStringList ids;
-  for (const QString& path : spool.Waiting()) ids.append(spool.Read(path)->id);
+  for (const QString& path : spool.Waiting()) ids.append(spool.Read(path).record->id);
   return ids;
 }
 
@@ -47,10 +47,10 @@ TEST(SpoolTest, RecordsComeBackWholeInTheOrderPut) {
   densest.record.result->kThousandths.reset();
   ASSERT_TRUE(spool.Put(densest));
   const QStringList waiting = spool.Waiting();
-  EXPECT_EQ(Content(spool.Read(waiting.first())->record),
+  EXPECT_EQ(Content(spool.Read(waiting.first()).record->record),
             Content(Spooled(ids.first(), QStringLiteral("3")).record));
-  EXPECT_EQ(Content(spool.Read(waiting.at(3))->record), Content(zeroSetting.record));
-  const std::optional<SpooledRecord> densestBack = spool.Read(waiting.last());
+  EXPECT_EQ(Content(spool.Read(waiting.at(3)).record->record), Content(zeroSetting.record));
+  const std::optional<SpooledRecord> densestBack = spool.Read(waiting.last()).record;
   ASSERT_TRUE(densestBack && densestBack->record.result);
   EXPECT_EQ(densestBack->record.result->kThousandths, std::nullopt);
 }
@@ -80,17 +80,45 @@ TEST(SpoolTest, FilesThatAreNotWaitingRecordsAreLeftOut) {
   EXPECT_EQ(spool.Waiting().size(), 1);
 }
 
-TEST(SpoolTest, DamagedRecordIsSetAsideAndKept) {
+// Only a file that was read whole and is not a record is damaged; one that
+// cannot be opened now (an antivirus holding it) is only unreadable, and is
+// tried again later.
+TEST(SpoolTest, ReadTellsADamagedFileFromOneThatCannotBeOpenedNow) {
   TempFolder folder;
   Spool spool(folder.Path());
-  ASSERT_TRUE(spool.Put(Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000001"), {})));
-  const QString path = spool.Waiting().first();
-  const QByteArray cut = ReadBytes(path).left(40);
-  WriteBytes(path, cut);
-  ASSERT_FALSE(spool.Read(path).has_value());
-  spool.SetAside(path);
+  for (const char* id :
+       {"c0ffee00-0000-0000-0000-000000000001", "c0ffee00-0000-0000-0000-000000000002",
+        "c0ffee00-0000-0000-0000-000000000003"}) {
+    ASSERT_TRUE(spool.Put(Spooled(QLatin1String(id), {})));
+  }
+  const QStringList paths = spool.Waiting();
+  WriteBytes(paths[1], ReadBytes(paths[1]).left(40));
+  QFile::setPermissions(paths[2], {});
+  EXPECT_EQ(spool.Read(paths[0]).status, Spool::Reading::Record);
+  EXPECT_EQ(spool.Read(paths[1]).status, Spool::Reading::Damaged);
+  // Permission bits stop every user but root.
+  EXPECT_EQ(test::RunInChild([&] { return static_cast<int>(spool.Read(paths[2]).status); }),
+            Spool::Reading::Unreadable);
+  EXPECT_EQ(spool.Read(folder.File(QStringLiteral("gone.json"))).status, Spool::Reading::Gone);
+}
+
+TEST(SpoolTest, FileSetAsideIsKeptUnderItsReasonAndCounted) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  for (const char* id :
+       {"c0ffee00-0000-0000-0000-000000000001", "c0ffee00-0000-0000-0000-000000000002"}) {
+    ASSERT_TRUE(spool.Put(Spooled(QLatin1String(id), {})));
+  }
+  const QStringList paths = spool.Waiting();
+  const QByteArray refused = ReadBytes(paths[1]);
+  EXPECT_EQ(spool.SetAside(paths[0], Spool::SetAsideReason::Damaged),
+            paths[0] + QStringLiteral(".bad"));
+  EXPECT_EQ(spool.SetAside(paths[1], Spool::SetAsideReason::Refused),
+            paths[1] + QStringLiteral(".rejected"));
   EXPECT_TRUE(spool.Waiting().isEmpty());
-  EXPECT_EQ(ReadBytes(path + QStringLiteral(".bad")), cut);
+  EXPECT_EQ(ReadBytes(paths[1] + QStringLiteral(".rejected")), refused);
+  EXPECT_EQ(spool.SetAsideCount(), 2);
+  EXPECT_TRUE(spool.SetAside(paths[0], Spool::SetAsideReason::Damaged).isEmpty());
 }
 
 TEST(SpoolTest, PutFailsWhereTheFolderCannotBeMade) {

@@ -1,9 +1,10 @@
 // The main window and the test archive: a shown result or a finished zero
 // setting handed over once, after the tick that showed it, with what the
 // window showed; the end of a zero setting seen in the status; the archive's
-// outage and return on the status line.
+// outage and return, and a record it refused, on the status line.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,6 +225,25 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
 
   emit window.TestArchive().AvailabilityChanged(true);
   EXPECT_EQ(window.statusBar()->currentMessage(), kArchiveBackText);
+}
+
+// Each record the archive refuses is named on the status line with the file
+// that keeps it; a box says so once a run, not at every record.
+TEST_F(ArchiveHandOverTest, ARefusedRecordIsToldWithWhereItIsKeptAndTheBoxComesOnce) {
+  TForm1& window = StartWindow();
+  const QString first =
+      folder_.Path() + QStringLiteral("Kestrova.spool/000000000001-a.json.rejected");
+  const QString second =
+      folder_.Path() + QStringLiteral("Kestrova.spool/000000000002-b.json.rejected");
+  emit window.TestArchive().RecordRefused(first);
+  EXPECT_EQ(window.statusBar()->currentMessage(), RecordRefusedStatus(first));
+  emit window.TestArchive().RecordRefused(second);
+  EXPECT_EQ(window.statusBar()->currentMessage(), RecordRefusedStatus(second));
+  EXPECT_EQ(messages_.Texts(), QStringList{RecordRefusedMessage(first)});
+  EXPECT_TRUE(RecordRefusedMessage(first).contains(QDir::toNativeSeparators(first)));
+
+  emit window.TestArchive().EncodingRefused(QStringLiteral("WIN1251"));
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("WIN1251")));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
-// "Архив испытаний" on a temporary SQLite archive of three records: the filter
-// by text and period, sorting in the database, a record opened with its chart
-// and report and saved like the live ones, CSV of the selected or all rows,
-// and "Проверить архив" on an intact and on an altered archive.
+// "Архив испытаний" on a temporary SQLite archive of four records: the filter
+// by text and period, sorting in the database, a result of 100 % shown as the
+// result line showed it, a record opened with its chart and report and saved
+// like the live ones, CSV of the selected or all rows, the spool files set
+// aside, and "Проверить архив" on an intact and on an altered archive.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -55,6 +57,8 @@ const Kept kKept[] = {
     {u"А111АА77", u"КАМАЗ", u"Иванов", TestKind::FreeAcceleration, 15, 523, 0},
     {u"В222ВВ50", u"МАЗ", u"Петров", TestKind::MaxSpeed, 16, 300, 1},
     {u"С333СС77", u"Камаз", u"Сидоров", TestKind::ZeroSetting, 17, 0, 0},
+    // The densest smoke: N of 100 %, no K.
+    {u"Т444ТТ99", u"ЗИЛ", u"Орлов", TestKind::FreeAcceleration, 18, 1000, 0},
 };
 
 TestRecord MakeRecord(const Kept& kept) {
@@ -87,7 +91,8 @@ class ArchiveWindowTest : public ::testing::Test {
     archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
     QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
     for (const Kept& kept : kKept) archive_->Append(MakeRecord(kept));
-    ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == 3; }, kArchivePatience));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == qsizetype(std::size(kKept)); },
+                                  kArchivePatience));
     window_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
         *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
     AndWaitForRows([this] { window_->show(); });
@@ -132,14 +137,18 @@ class ArchiveWindowTest : public ::testing::Test {
 };
 
 TEST_F(ArchiveWindowTest, FilterByTextAndPeriodAndSortInTheDatabase) {
-  const QStringList newestFirst{QStringLiteral("С333СС77"), QStringLiteral("В222ВВ50"),
-                                QStringLiteral("А111АА77")};
+  const QStringList newestFirst{QStringLiteral("Т444ТТ99"), QStringLiteral("С333СС77"),
+                                QStringLiteral("В222ВВ50"), QStringLiteral("А111АА77")};
   EXPECT_EQ(Column(RowColumn::VehicleNumber), newestFirst);
-  EXPECT_EQ(Column(RowColumn::Date)[2], QStringLiteral("15.03.2024 10:20:30"));
-  EXPECT_EQ(Column(RowColumn::K)[2], QStringLiteral("1,721"));
-  EXPECT_EQ(Column(RowColumn::N)[2], QStringLiteral("52,3"));
+  EXPECT_EQ(Column(RowColumn::Date)[3], QStringLiteral("15.03.2024 10:20:30"));
+  EXPECT_EQ(Column(RowColumn::K)[3], QStringLiteral("1,721"));
+  EXPECT_EQ(Column(RowColumn::N)[3], QStringLiteral("52,3"));
+  // 100 % shows the overflow mark as the result line did, never K = 0.
+  EXPECT_EQ(Column(RowColumn::K)[0], QStringLiteral(">>"));
+  EXPECT_EQ(Column(RowColumn::N)[0], QStringLiteral("100,0"));
   EXPECT_EQ(Column(RowColumn::Verdict),
-            QStringList({QString(), QStringLiteral("text"), QStringLiteral("действителен")}));
+            QStringList({QStringLiteral("действителен"), QString(), QStringLiteral("text"),
+                         QStringLiteral("действителен")}));
 
   // Cyrillic in any case, found in the make.
   AndWaitForRows([&] { Child<QLineEdit>("FilterEdit")->setText(QStringLiteral("кАМаз")); });
@@ -156,19 +165,24 @@ TEST_F(ArchiveWindowTest, FilterByTextAndPeriodAndSortInTheDatabase) {
 
   AndWaitForRows([&] { Child<QCheckBox>("PeriodBox")->setChecked(false); });
   QHeaderView* header = window_->Table().horizontalHeader();
+  // The densest smoke first, the zero setting, which has no K, last.
+  AndWaitForRows(
+      [&] { header->setSortIndicator(static_cast<int>(RowColumn::K), Qt::DescendingOrder); });
+  EXPECT_EQ(Column(RowColumn::K), QStringList({QStringLiteral(">>"), QStringLiteral("1,721"),
+                                               QStringLiteral("0,829"), QString()}));
   AndWaitForRows(
       [&] { header->setSortIndicator(static_cast<int>(RowColumn::Owner), Qt::AscendingOrder); });
-  EXPECT_EQ(
-      Column(RowColumn::Owner),
-      QStringList({QStringLiteral("Иванов"), QStringLiteral("Петров"), QStringLiteral("Сидоров")}));
+  EXPECT_EQ(Column(RowColumn::Owner),
+            QStringList({QStringLiteral("Иванов"), QStringLiteral("Орлов"),
+                         QStringLiteral("Петров"), QStringLiteral("Сидоров")}));
   // A click on the same heading turns the order round.
   AndWaitForRows([&] {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
   });
-  EXPECT_EQ(
-      Column(RowColumn::Owner),
-      QStringList({QStringLiteral("Сидоров"), QStringLiteral("Петров"), QStringLiteral("Иванов")}));
+  EXPECT_EQ(Column(RowColumn::Owner),
+            QStringList({QStringLiteral("Сидоров"), QStringLiteral("Петров"),
+                         QStringLiteral("Орлов"), QStringLiteral("Иванов")}));
 }
 
 TEST_F(ArchiveWindowTest, EnterOpensTheRecordWithItsChartAndReportSavedLikeTheLiveOnes) {
@@ -212,9 +226,12 @@ TEST_F(ArchiveWindowTest, ExportTakesTheSelectedRowsOrEveryRowShown) {
   Child<QPushButton>("ExportButton")->click();
   QByteArray csv = test::ReadBytes(all);
   EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
-  EXPECT_EQ(csv.count("\r\n"), 4) << "heading and three rows";
+  EXPECT_EQ(csv.count("\r\n"), 5) << "heading and four rows";
+  EXPECT_TRUE(
+      QString::fromUtf8(csv).contains(QStringLiteral("Т444ТТ99;ЗИЛ;Орлов;"
+                                                     "Свободное ускорение;>>;100,0;")));
 
-  window_->Table().selectRow(2);
+  window_->Table().selectRow(3);
   const QString one = folder_.Path() + QStringLiteral("one");
   seams_.fileAnswers.push_back({one, 1});
   Child<QPushButton>("ExportButton")->click();
@@ -224,11 +241,22 @@ TEST_F(ArchiveWindowTest, ExportTakesTheSelectedRowsOrEveryRowShown) {
   EXPECT_TRUE(csv.contains("1,721;52,3"));
 }
 
+// Spool files set aside (refused by the database or damaged) are counted
+// where the operator looks for records, with the folder that keeps them.
+TEST_F(ArchiveWindowTest, SpoolFilesSetAsideAreCountedWithTheirFolder) {
+  QLabel* setAside = Child<QLabel>("SetAsideLabel");
+  EXPECT_FALSE(setAside->isVisible());
+  emit archive_->SetAsideCountChanged(2);
+  EXPECT_TRUE(setAside->isVisible());
+  EXPECT_TRUE(setAside->text().contains(QStringLiteral(": 2 ")));
+  EXPECT_TRUE(setAside->text().contains(QDir::toNativeSeparators(archive_->SpoolFolder())));
+}
+
 TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
   Child<QPushButton>("VerifyButton")->click();
   EXPECT_EQ(
       AwaitMessage(),
-      QStringLiteral("message: Архив в порядке: проверено записей: 3, изменений не найдено."));
+      QStringLiteral("message: Архив в порядке: проверено записей: 4, изменений не найдено."));
 
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));

@@ -121,10 +121,18 @@ TEST_F(StartupTest, ConnectAtStartOpensTheFirstPortAndAsksForIdentification) {
   settings.ConnectAtStart = 1;
   TForm1& window = StartWindow(settings);
   EXPECT_EQ(window.Controls().Label1->text(), QStringLiteral("Порт:  COM1"));
-  QTest::qWait(kSettleMilliseconds / 4);
   const CommandFrame identification = MakeCommandFrame(14);
-  EXPECT_TRUE(instrument.ReadAll().startsWith(
-      QByteArray(reinterpret_cast<const char*>(identification.data()), 4)));
+  const QByteArray expected(reinterpret_cast<const char*>(identification.data()), 4);
+  // Waits for the bytes, not for a time: a loaded machine may take longer
+  // than a few ticks to open the port and send.
+  QByteArray sent;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        sent += instrument.ReadAll();
+        return sent.size() >= expected.size();
+      },
+      kSettleMilliseconds * 10));
+  EXPECT_TRUE(sent.startsWith(expected)) << sent.toHex().toStdString();
 }
 
 struct ExitCase {
