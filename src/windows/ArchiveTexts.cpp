@@ -2,6 +2,7 @@
 #include "windows/ArchiveTexts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "documents/Regional.h"
@@ -32,8 +33,8 @@ QString FaultText(const LaneVerification& lane) {
 }  // namespace
 
 QString RecordRefusedStatus(const QString& path) {
-  return QStringLiteral("Архив не принял запись испытания; она сохранена в файле %1")
-      .arg(QDir::toNativeSeparators(path));
+  return QStringLiteral("Архив не принял запись испытания; она сохранена в папке %1")
+      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
 QString RecordRefusedMessage(const QString& path) {
@@ -45,9 +46,7 @@ QString RecordRefusedMessage(const QString& path) {
 }
 
 QString EncodingRefusedStatus(const QString& encoding) {
-  return QStringLiteral(
-             "Архив не ведётся: база данных архива в кодировке %1, нужна UTF-8. "
-             "Результаты сохраняются на этом компьютере")
+  return QStringLiteral("Архив не ведётся: база данных архива в кодировке %1, нужна UTF-8")
       .arg(encoding);
 }
 

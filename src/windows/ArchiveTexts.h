@@ -15,8 +15,9 @@ inline const QString kArchiveUnavailableText = QStringLiteral(
     "переданы позже");
 inline const QString kArchiveBackText = QStringLiteral("Архив снова доступен");
 
-// A record the archive database refused: where it is kept. The status line
-// says it for every such record, the box only for the first of a run.
+// A record the archive database refused: where it is kept, the folder on the
+// status line for every such record, the file in the box that comes only for
+// the first of a run.
 QString RecordRefusedStatus(const QString& path);
 QString RecordRefusedMessage(const QString& path);
 // A PostgreSQL archive database in another encoding than UTF-8.

@@ -2,6 +2,7 @@
 // over after its tick, the archive's outage and return and a record it
 // refused on the status line, and the archive window.
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <exception>
@@ -58,11 +59,18 @@ void TForm1::ShowEncodingRefused(const QString& encoding) {
 }
 
 void TForm1::ShowArchiveStatus(const QString& text, bool fault) {
-  QStatusBar* line = statusBar();
-  QPalette palette = line->palette();
+  if (!archiveStatus_) {
+    archiveStatus_ = new QLabel();
+    archiveStatus_->setObjectName(QStringLiteral("ArchiveStatusLabel"));
+    // A long line is cut at the window's edge rather than widening the window.
+    archiveStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(archiveStatus_, 1);
+  }
+  QPalette palette = archiveStatus_->palette();
   palette.setColor(QPalette::WindowText, fault ? Qt::red : Qt::black);
-  line->setPalette(palette);
-  line->showMessage(text);
+  archiveStatus_->setPalette(palette);
+  archiveStatus_->setText(text);
+  archiveStatus_->setToolTip(text);
 }
 
 void TForm1::OpenArchive() {

@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ArchiveHandOverTest : public MainWindowTest {
  protected:
+  static QString ArchiveStatus(const TForm1& window) {
+    const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("ArchiveStatusLabel"));
+    return line ? line->text() : QString();
+  }
+
   TForm1& StartIdentified() {
     TForm1& window = StartWindow();
     PretendConnected();
@@ -215,16 +220,22 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
   ASSERT_EQ(SaveArchiveSettings(folder_.Path(), unreachable), WriteOutcome::Written);
   TForm1& window = StartWindow();
   PretendConnected();
-  ASSERT_TRUE(RunEventLoopUntil(
-      [&] { return window.statusBar()->currentMessage() == kArchiveUnavailableText; }, kPatience));
+  ASSERT_TRUE(RunEventLoopUntil([&] { return ArchiveStatus(window) == kArchiveUnavailableText; },
+                                kPatience));
 
   // The instrument's status line goes on as before, and leaves the message.
   window.Events().ReadingsUpdated();
   EXPECT_EQ(window.Controls().Label2->text(), QStringLiteral("Прибор работает нормально"));
-  EXPECT_EQ(window.statusBar()->currentMessage(), kArchiveUnavailableText);
+  EXPECT_EQ(ArchiveStatus(window), kArchiveUnavailableText);
+
+  // A menu's status tip passes over the line and leaves it as it was.
+  window.statusBar()->showMessage(QStringLiteral("a menu item's tip"));
+  window.statusBar()->clearMessage();
+  EXPECT_TRUE(
+      window.statusBar()->findChild<QLabel*>(QStringLiteral("ArchiveStatusLabel"))->isVisible());
 
   emit window.TestArchive().AvailabilityChanged(true);
-  EXPECT_EQ(window.statusBar()->currentMessage(), kArchiveBackText);
+  EXPECT_EQ(ArchiveStatus(window), kArchiveBackText);
 }
 
 // Each record the archive refuses is named on the status line with the file
@@ -236,14 +247,14 @@ TEST_F(ArchiveHandOverTest, ARefusedRecordIsToldWithWhereItIsKeptAndTheBoxComesO
   const QString second =
       folder_.Path() + QStringLiteral("Kestrova.spool/000000000002-b.json.rejected");
   emit window.TestArchive().RecordRefused(first);
-  EXPECT_EQ(window.statusBar()->currentMessage(), RecordRefusedStatus(first));
+  EXPECT_EQ(ArchiveStatus(window), RecordRefusedStatus(first));
   emit window.TestArchive().RecordRefused(second);
-  EXPECT_EQ(window.statusBar()->currentMessage(), RecordRefusedStatus(second));
+  EXPECT_EQ(ArchiveStatus(window), RecordRefusedStatus(second));
   EXPECT_EQ(messages_.Texts(), QStringList{RecordRefusedMessage(first)});
   EXPECT_TRUE(RecordRefusedMessage(first).contains(QDir::toNativeSeparators(first)));
 
   emit window.TestArchive().EncodingRefused(QStringLiteral("WIN1251"));
-  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("WIN1251")));
+  EXPECT_TRUE(ArchiveStatus(window).contains(QStringLiteral("WIN1251")));
 }
 
 }  // namespace
