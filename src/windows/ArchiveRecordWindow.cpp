@@ -91,6 +91,7 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
 
   ShowChart(settings);
   report_->setObjectName(QStringLiteral("ArchivedReport"));
+  report_->setAccessibleName(QStringLiteral("Отчет"));
   report_->setReadOnly(true);
   report_->setLineWrapMode(QPlainTextEdit::NoWrap);
   report_->setFont(ReportViewFont());

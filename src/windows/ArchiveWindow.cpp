@@ -20,6 +20,7 @@
 #include "documents/Regional.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
+#include "windows/AccessibleNames.h"
 #include "windows/ArchiveRecordWindow.h"
 #include "windows/ArchiveRowsModel.h"
 #include "windows/ArchiveTexts.h"
@@ -72,17 +73,22 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   filterText_->setPlaceholderText(QStringLiteral("№ автомобиля, марка или владелец"));
   filterText_->setClearButtonEnabled(true);
   period_->setObjectName(QStringLiteral("PeriodBox"));
+  from_->setAccessibleName(QStringLiteral("Период с"));
+  to_->setAccessibleName(QStringLiteral("Период по"));
   auto* filterRow = new QHBoxLayout();
   auto* searchLabel = new QLabel(QStringLiteral("&Поиск:"));
-  searchLabel->setBuddy(filterText_);
+  NameByLabel(searchLabel, filterText_);
   filterRow->addWidget(searchLabel);
   filterRow->addWidget(filterText_, 1);
   filterRow->addWidget(period_);
   filterRow->addWidget(from_);
-  filterRow->addWidget(new QLabel(QStringLiteral("по")));
+  auto* toLabel = new QLabel(QStringLiteral("по"));
+  toLabel->setBuddy(to_);
+  filterRow->addWidget(toLabel);
   filterRow->addWidget(to_);
 
   table_->setObjectName(QStringLiteral("RecordsTable"));
+  table_->setAccessibleName(QStringLiteral("Записи архива"));
   table_->setModel(model_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -11,6 +11,7 @@
 #include "about/DocumentOpener.h"
 #include "documents/Norms.h"
 #include "documents/ProgramFolder.h"
+#include "windows/AccessibleNames.h"
 #include "windows/DialogFrame.h"
 
 namespace kestrova {
@@ -41,14 +42,19 @@ TForm3::TForm3(int32_t& normIndex, QLineEdit& normsField, const DocumentOpener& 
   // typed since.
   connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm3::ListBox1Click);
   connect(ListBox1, &QListWidget::itemClicked, this, &TForm3::ListBox1Click);
+  // The hint above the list is a sentence, not a caption: it describes the
+  // list, which is named by what it holds.
+  ListBox1->setAccessibleName(windowTitle());
+  ListBox1->setAccessibleDescription(hint->text());
 
-  auto* caption = new QLabel(QStringLiteral("Набор:"), this);
+  auto* caption = new QLabel(QStringLiteral("&Набор:"), this);
   caption->setObjectName(QStringLiteral("Label2"));
   caption->move(8, 194);
   caption->adjustSize();
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(60, 190, 392, 24);
+  NameByLabel(caption, Edit1);
 
   BitBtn1 = AddButton(this, "BitBtn1", QStringLiteral("Редактировать нормы"), {8, 230, 170, 30});
   Button1 = AddButton(this, "Button1", QStringLiteral("Добавить"), {186, 230, 84, 30});

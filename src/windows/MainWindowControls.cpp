@@ -11,10 +11,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <iterator>
 
 #include "display/BarChart.h"
 #include "display/DisplayColors.h"
 #include "display/TraceChart.h"
+#include "windows/AccessibleNames.h"
 #include "windows/BoxColors.h"
 #include "windows/ButtonPicture.h"
 #include "windows/ReportView.h"
@@ -103,6 +105,9 @@ FigureControls MakeFigureRow(const char* panelName, const char* figureName,
   row.caption->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   row.caption->setLineWrapMode(QPlainTextEdit::NoWrap);
   row.caption->setTextInteractionFlags(Qt::NoTextInteraction);
+  // A screen reader says the quantity, then the figure's text as its value.
+  row.figure->setAccessibleName(NameFromCaption(caption));
+  row.caption->setAccessibleName(NameFromCaption(caption));
   return row;
 }
 
@@ -173,11 +178,13 @@ void BuildGraphView(MainWindowControls& c, QWidget* client) {
   c.Label4 = MakeLabel("Label4", QStringLiteral("Нормы:"), c.Panel12);
   c.NormsField = new QLineEdit(c.Panel12);
   c.NormsField->setObjectName(QStringLiteral("NormsField"));
+  c.NormsField->setAccessibleName(QStringLiteral("Строка норм"));
 }
 
 void BuildReportView(MainWindowControls& c, QWidget* client) {
   c.Memo1 = new ReportView(client);
   c.Memo1->setObjectName(QStringLiteral("Memo1"));
+  c.Memo1->setAccessibleName(QStringLiteral("Отчет"));
   c.Memo1->setReadOnly(true);
   c.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   c.Memo1->setFont(ReportViewFont());
@@ -203,10 +210,21 @@ void BuildSideBar(MainWindowControls& c, QWidget* client) {
   c.ListBox1 = new QListWidget(c.Panel3);
   c.ListBox1->setObjectName(QStringLiteral("ListBox1"));
   c.ListBox1->setToolTip(QStringLiteral("вид окна"));
+  c.ListBox1->setAccessibleName(QStringLiteral("Вид окна"));
   c.ListBox1->addItems(
       {QStringLiteral("Таблица"), QStringLiteral("График"), QStringLiteral("Отчет")});
   c.ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   c.ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Tab goes the way the window is read: the view on the left (the report or
+// the norms line, where the view has one to type in), the side bar's
+// commands from the top, the test commands, then the link and the exit.
+void SetTabOrder(const MainWindowControls& c) {
+  QWidget* const order[] = {c.Memo1,    c.BitBtn7,  c.BitBtn6,  c.BitBtn8,  c.BitBtn9,
+                            c.BitBtn10, c.BitBtn11, c.BitBtn12, c.ListBox1, c.NormsField,
+                            c.BitBtn4,  c.BitBtn5,  c.BitBtn2,  c.BitBtn1,  c.BitBtn3};
+  for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace
@@ -232,6 +250,7 @@ MainWindowControls BuildMainWindowControls(QWidget* client) {
   BuildGraphView(c, client);
   BuildReportView(c, client);
   BuildSideBar(c, client);
+  SetTabOrder(c);
   return c;
 }
 

@@ -13,6 +13,7 @@
 #include "documents/ProgramFolder.h"
 #include "documents/Regional.h"
 #include "printing/MonospacedFont.h"
+#include "windows/AccessibleNames.h"
 #include "windows/DialogFrame.h"
 
 namespace kestrova {
@@ -73,11 +74,14 @@ TForm2::TForm2(TReportHeader& header, const DocumentOpener& documents, QWidget* 
 }
 
 void TForm2::BuildOrganisationLines() {
-  AddLabel(this, "Label1", QStringLiteral("Организация:"), {8, 8});
+  QLabel* caption = AddLabel(this, "Label1", QStringLiteral("&Организация:"), {8, 8});
   Edit3 = AddField(this, "Edit3", kOrgLineLength, {8, 26, 480, kRowHeight});
   AddLabel(this, "Label2", QStringLiteral("(#1)"), {494, 30});
   Edit8 = AddField(this, "Edit8", kOrgLineLength, {8, 52, 480, kRowHeight});
   AddLabel(this, "Label3", QStringLiteral("(#2)"), {494, 56});
+  NameByLabel(caption, Edit3);
+  Edit3->setAccessibleName(NameFromCaption(caption->text()) + QStringLiteral(", строка 1"));
+  Edit8->setAccessibleName(NameFromCaption(caption->text()) + QStringLiteral(", строка 2"));
 }
 
 void TForm2::BuildVehicleFields() {
@@ -87,31 +91,34 @@ void TForm2::BuildVehicleFields() {
     const char* field;
     QLineEdit* TForm2::*member;
   };
+  // Each mnemonic (after "&") is a letter no other label of the dialog uses.
   const Row rows[] = {
-      {"Label4", u"№ автомобиля:         (#3)", "Edit1", &TForm2::Edit1},
-      {"Label5", u"    VIN                              (#B)", "Edit9", &TForm2::Edit9},
-      {"Label6", u"Марка:                           (#4)", "Edit6", &TForm2::Edit6},
-      {"Label7", u"Владелец:                   (#5)", "Edit2", &TForm2::Edit2},
-      {"Label8", u"Дополнительно:       (#6)", "Edit7", &TForm2::Edit7},
+      {"Label4", u"№ &автомобиля:         (#3)", "Edit1", &TForm2::Edit1},
+      {"Label5", u"    &VIN                              (#B)", "Edit9", &TForm2::Edit9},
+      {"Label6", u"&Марка:                           (#4)", "Edit6", &TForm2::Edit6},
+      {"Label7", u"&Владелец:                   (#5)", "Edit2", &TForm2::Edit2},
+      {"Label8", u"&Дополнительно:       (#6)", "Edit7", &TForm2::Edit7},
   };
   int top = kFirstVehicleRow;
   for (const Row& row : rows) {
-    AddLabel(this, row.label, QString::fromUtf16(row.caption), {8, top + 3});
+    QLabel* label = AddLabel(this, row.label, QString::fromUtf16(row.caption), {8, top + 3});
     this->*row.member =
         AddField(this, row.field, kFieldLength, {kFieldLeft, top, kFieldWidth, kRowHeight});
+    NameByLabel(label, this->*row.member);
     top += kRowPitch;
   }
 }
 
 void TForm2::BuildDecisionAndMoment() {
-  AddLabel(this, "Label9", QStringLiteral("Решение:    (#9)"), {372, 92});
+  QLabel* decision = AddLabel(this, "Label9", QStringLiteral("&Решение:    (#9)"), {372, 92});
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setGeometry(372, 110, 150, 80);
   QFont font = MonospacedFont(kDialogFontFamily);
   font.setPointSize(this->font().pointSize());
   ListBox1->setFont(font);
-  for (const QString& decision : kDecisions) ListBox1->addItem(decision);
+  for (const QString& word : kDecisions) ListBox1->addItem(word);
+  NameByLabel(decision, ListBox1);
 
   AddLabel(this, "Label12", QStringLiteral("Дата:  (#7)"), {372, 200});
   Label10 = AddLabel(this, "Label10", QString(), {460, 200});

@@ -16,6 +16,7 @@
 #include "about/MessageBoxes.h"
 #include "archive/ArchiveConnection.h"
 #include "documents/SettingsFile.h"
+#include "windows/AccessibleNames.h"
 #include "windows/ArchivePage.h"
 #include "windows/BoxColors.h"
 #include "windows/ColorPicker.h"
@@ -61,11 +62,12 @@ QLineEdit* AddSample(QWidget* page, const char* objectName, const QString& text,
   return sample;
 }
 
-void AddLabel(QWidget* page, const char* objectName, const QString& text, QPoint at) {
+QLabel* AddLabel(QWidget* page, const char* objectName, const QString& text, QPoint at) {
   auto* label = new QLabel(text, page);
   label->setObjectName(QLatin1String(objectName));
   label->move(at);
   label->adjustSize();
+  return label;
 }
 
 }  // namespace
@@ -130,11 +132,13 @@ QWidget* TPagesDlg::BuildChartPage() {
   connect(backButton, &QPushButton::clicked, this,
           [this] { SetBoxColors(Edit7, TextColour(Edit7), PickColor(BackColour(Edit7))); });
 
-  AddLabel(page, "Label6", QStringLiteral("Толщина линий графиков"), {16, 190});
+  QLabel* widthLabel =
+      AddLabel(page, "Label6", QStringLiteral("&Толщина линий графиков"), {16, 190});
   SpinEdit7 = new QSpinBox(page);
   SpinEdit7->setObjectName(QStringLiteral("SpinEdit7"));
   SpinEdit7->setRange(kMinLineWidth, kMaxLineWidth);
   SpinEdit7->setGeometry(200, 186, 50, 24);
+  NameByLabel(widthLabel, SpinEdit7);
   return page;
 }
 
@@ -165,11 +169,15 @@ QWidget* TPagesDlg::BuildOtherPage() {
   };
   int top = kFirstColourRow;
   for (const RowLook& row : rows) {
-    AddLabel(page, row.label, QString::fromUtf16(row.caption), {16, top + 5});
+    const QString caption = QString::fromUtf16(row.caption);
+    AddLabel(page, row.label, caption, {16, top + 5});
     auto* textButton = AddButton(page, row.textButton, QStringLiteral("ШРИФТ"),
                                  QRect(QPoint(150, top), kColourButtonSize));
     auto* backButton = AddButton(page, row.backButton, QStringLiteral("ФОН"),
                                  QRect(QPoint(226, top), kColourButtonSize));
+    // Every row has the same two captions: the name says whose colour it is.
+    textButton->setAccessibleName(caption + QStringLiteral(": шрифт"));
+    backButton->setAccessibleName(caption + QStringLiteral(": фон"));
     QLineEdit* sample = AddSample(page, row.sample, QString::fromUtf16(row.sampleText), {306, top});
     connect(textButton, &QPushButton::clicked, this, [this, sample] {
       SetBoxColors(sample, PickColor(TextColour(sample)), BackColour(sample));

@@ -70,7 +70,8 @@ TEST_F(KategFixture, HasTheFaceOfTheDesign) {
   EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize());
   EXPECT_EQ(Child<QLabel>("Label1")->text(),
             QStringLiteral("Выделите одну из строк или наберите текст в окне."));
-  EXPECT_EQ(Child<QLabel>("Label2")->text(), QStringLiteral("Набор:"));
+  // As shown: the mnemonic's mark underlines its letter and is not shown.
+  EXPECT_EQ(Child<QLabel>("Label2")->text(), QStringLiteral("&Набор:"));
   const std::pair<const char*, const char16_t*> buttons[] = {{"BitBtn1", u"Редактировать нормы"},
                                                              {"Button1", u"Добавить"},
                                                              {"Button2", u"Отмена"},

@@ -93,7 +93,10 @@ TEST_F(Nabor1Fixture, HasTheFaceOfTheDesign) {
   }
 
   QStringList labels;
-  for (const QLabel* label : dialog_->findChildren<QLabel*>()) labels << label->text();
+  // As shown: a mnemonic's mark underlines its letter and is not shown.
+  for (const QLabel* label : dialog_->findChildren<QLabel*>()) {
+    labels << QString(label->text()).remove(QLatin1Char('&'));
+  }
   for (const char16_t* text :
        {u"Организация:", u"(#1)", u"(#2)", u"№ автомобиля:         (#3)",
         u"    VIN                              (#B)", u"Марка:                           (#4)",

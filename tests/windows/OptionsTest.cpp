@@ -120,7 +120,10 @@ TEST_F(OptionsFixture, HasThePagesAndCaptionsOfTheDesign) {
   EXPECT_EQ(Child<QPushButton>("CancelBtn")->text(), QStringLiteral("Отмена"));
 
   QStringList labels;
-  for (const QLabel* label : dialog_->findChildren<QLabel*>()) labels << label->text();
+  // As shown: a mnemonic's mark underlines its letter and is not shown.
+  for (const QLabel* label : dialog_->findChildren<QLabel*>()) {
+    labels << QString(label->text()).remove(QLatin1Char('&'));
+  }
   for (const char16_t* caption : {u"Толщина линий графиков", u"Цвет К ,м-1", u"Цвет N , %",
                                   u"Цвет F,об/мин", u"Цвет Tмас,град", u"Цвет обозн."}) {
     EXPECT_TRUE(labels.contains(QString::fromUtf16(caption)))
