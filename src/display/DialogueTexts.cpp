@@ -28,6 +28,13 @@ QString NotFoundMessage() {
       "\"Связь\"");
 }
 
+QString PortsDeniedText(const QStringList& devices) {
+  return QStringLiteral(
+             "Нет прав на порт %1: пользователь должен входить в группу dialout "
+             "(команда — в README)")
+      .arg(devices.join(QStringLiteral(", ")));
+}
+
 QString LinkLostText() { return QStringLiteral("СВЯЗЬ ПРЕРВАНА."); }
 
 QString OverflowMessage() { return QStringLiteral("Буфер переполнен"); }

@@ -1,8 +1,10 @@
 // The operator's sentences for what the dialogue reports: the port line, the
-// identification, the scan given up, the lost link and the receive overflow.
+// identification, the scan given up (and a port refused for lack of rights),
+// the lost link and the receive overflow.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace kestrova {
@@ -16,6 +18,10 @@ QString IdentificationLine(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b
 
 // The message box of a scan that has given up.
 QString NotFoundMessage();
+
+// The status line of a scan that has given up where the system refused this
+// user the devices named (Linux: not in the group dialout).
+QString PortsDeniedText(const QStringList& devices);
 
 // Label2, in red, once the instrument has fallen silent.
 QString LinkLostText();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kestrova {
 
@@ -14,6 +15,9 @@ class InstrumentPort {
   virtual int32_t BytesWaiting() = 0;
   virtual int32_t ReadData(uint8_t* buffer, int32_t count) = 0;
   virtual bool SendCmd(uint8_t code) = 0;
+  // After a failed Open: the device refused for lack of rights, if that was
+  // why (see PortDevice).
+  virtual std::string DeniedDevice() const { return {}; }
 };
 
 }  // namespace kestrova

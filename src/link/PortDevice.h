@@ -27,6 +27,9 @@ class PortDevice {
   // Writes count bytes, waiting at most kTransferWait; the bytes the system
   // took, 0 on error. No transfer is left running when it returns.
   virtual int32_t Write(const uint8_t* buffer, uint16_t count) = 0;
+  // After a failed Open: the device that is there but that the system refused
+  // this user for lack of rights; empty for any other failure.
+  virtual std::string DeniedDevice() const { return {}; }
 };
 
 // The port device of the platform the program runs on. programFolder (with a

@@ -96,9 +96,14 @@ class PosixPortDevice final : public PortDevice {
   bool Open(int32_t portNumber, int32_t baudRate) override {
     const std::string path = ComDevicePath(programFolder_, portNumber);
     port_ = "COM" + std::to_string(portNumber) + " (" + path + ")";
+    deniedDevice_.clear();
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      LogFailure(port_, "opening", errno);
+      const int error = errno;
+      LogFailure(port_, "opening", error);
+      // The serial ports belong to the group dialout: a user outside it finds
+      // every port there and none opens.
+      if (error == EACCES || error == EPERM) deniedDevice_ = path;
       return false;
     }
     // The advisory lock keeps out other instances of this program (and other
@@ -115,6 +120,8 @@ class PosixPortDevice final : public PortDevice {
     queryFailure_ = 0;
     return true;
   }
+
+  std::string DeniedDevice() const override { return deniedDevice_; }
 
   void Close() override {
     if (fd_ < 0) return;
@@ -191,6 +198,7 @@ class PosixPortDevice final : public PortDevice {
 
   std::string programFolder_;
   std::string port_;  // "COMn (device)" of the last Open, for the log lines
+  std::string deniedDevice_;
   int fd_ = -1;
   int queryFailure_ = 0;  // errno of the last failed query, 0 after a success
 };

@@ -26,6 +26,7 @@ class TSerial : public InstrumentPort {
   int32_t WriteData(const uint8_t* buffer, int32_t count);
   // True when the port is open and the frame was handed to WriteData.
   bool SendCmd(uint8_t code) override;
+  std::string DeniedDevice() const override { return device_->DeniedDevice(); }
 
   bool Active() const { return active_; }
 

@@ -19,6 +19,7 @@ class WireLoggedPort final : public InstrumentPort {
   int32_t BytesWaiting() override;
   int32_t ReadData(uint8_t* buffer, int32_t count) override;
   bool SendCmd(uint8_t code) override;
+  std::string DeniedDevice() const override { return port_->DeniedDevice(); }
 
  private:
   std::unique_ptr<InstrumentPort> port_;

@@ -112,9 +112,10 @@ class TForm1 : public QMainWindow {
   void ShowArchiveAvailability(bool available);
   void ShowRecordRefused(const QString& path);
   void ShowEncodingRefused(const QString& encoding);
-  // Sets the archive's line in the status bar, in black, or in red for a
-  // fault; it stays until the next change, whatever menus show meanwhile.
-  void ShowArchiveStatus(const QString& text, bool fault);
+  // Sets the status bar's line (the archive's news, a port refused), in
+  // black, or in red for a fault; it stays until the next change, whatever
+  // menus show meanwhile.
+  void ShowStatusLine(const QString& text, bool fault);
 
   void ResetChart();
   void RefreshChartTitle();
@@ -156,9 +157,9 @@ class TForm1 : public QMainWindow {
   // A box tells of the first record the archive refuses in a run; the
   // status line tells of each.
   bool refusalTold_ = false;
-  // The archive's line in the status bar, made at its first message: a
-  // widget, not a temporary message, which a menu's status tips would clear.
-  QLabel* archiveStatus_ = nullptr;
+  // The status bar's line, made at its first message: a widget, not a
+  // temporary message, which a menu's status tips would clear.
+  QLabel* statusLine_ = nullptr;
   IdentifiedInstrument instrument_;
   // Declared in this order so that the timers go first and the port last.
   std::unique_ptr<InstrumentPort> port_;

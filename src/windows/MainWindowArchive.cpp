@@ -44,33 +44,33 @@ void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& co
 // Only the changes reach the status line, each once; the message stays until
 // the next change, so an outage is seen whenever the operator looks.
 void TForm1::ShowArchiveAvailability(bool available) {
-  ShowArchiveStatus(available ? kArchiveBackText : kArchiveUnavailableText, !available);
+  ShowStatusLine(available ? kArchiveBackText : kArchiveUnavailableText, !available);
 }
 
 void TForm1::ShowRecordRefused(const QString& path) {
-  ShowArchiveStatus(RecordRefusedStatus(path), true);
+  ShowStatusLine(RecordRefusedStatus(path), true);
   if (refusalTold_) return;
   refusalTold_ = true;
   seams_.messages.Ask(this, QMessageBox::Warning, RecordRefusedMessage(path), QMessageBox::Ok);
 }
 
 void TForm1::ShowEncodingRefused(const QString& encoding) {
-  ShowArchiveStatus(EncodingRefusedStatus(encoding), true);
+  ShowStatusLine(EncodingRefusedStatus(encoding), true);
 }
 
-void TForm1::ShowArchiveStatus(const QString& text, bool fault) {
-  if (!archiveStatus_) {
-    archiveStatus_ = new QLabel();
-    archiveStatus_->setObjectName(QStringLiteral("ArchiveStatusLabel"));
+void TForm1::ShowStatusLine(const QString& text, bool fault) {
+  if (!statusLine_) {
+    statusLine_ = new QLabel();
+    statusLine_->setObjectName(QStringLiteral("StatusLineLabel"));
     // A long line is cut at the window's edge rather than widening the window.
-    archiveStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(archiveStatus_, 1);
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusLine_, 1);
   }
-  QPalette palette = archiveStatus_->palette();
+  QPalette palette = statusLine_->palette();
   palette.setColor(QPalette::WindowText, fault ? Qt::red : Qt::black);
-  archiveStatus_->setPalette(palette);
-  archiveStatus_->setText(text);
-  archiveStatus_->setToolTip(text);
+  statusLine_->setPalette(palette);
+  statusLine_->setText(text);
+  statusLine_->setToolTip(text);
 }
 
 void TForm1::OpenArchive() {

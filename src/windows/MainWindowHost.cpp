@@ -35,14 +35,25 @@ void MainWindowHost::PortOpened(int32_t portNumber) {
 
 void MainWindowHost::PortNotOpened(int32_t portNumber) {
   window_.c_.Label1->setText(PortLine(portNumber, false));
+  const std::string denied = window_.port_->DeniedDevice();
+  if (!denied.empty()) deniedDevices_ << QString::fromStdString(denied);
 }
 
 void MainWindowHost::InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) {
+  deniedDevices_.clear();
   window_.c_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
   window_.instrument_ = {{b3, b4, b5}, PortName(portNumber)};
 }
 
-void MainWindowHost::InstrumentNotFound() { window_.ShowMessage(NotFoundMessage()); }
+// A scan that found no port it was allowed to open says why, once, on the
+// status line, beside the fixed message.
+void MainWindowHost::InstrumentNotFound() {
+  if (!deniedDevices_.isEmpty()) {
+    window_.ShowStatusLine(PortsDeniedText(deniedDevices_), true);
+    deniedDevices_.clear();
+  }
+  window_.ShowMessage(NotFoundMessage());
+}
 
 void MainWindowHost::LinkLost() {
   zeroSetting_.Forget();

@@ -2,6 +2,7 @@
 // gauge, figures and trace chart, with the message boxes they call for.
 #pragma once
 
+#include <QStringList>
 #include <optional>
 
 #include "dialogue/DialogueEvents.h"
@@ -51,6 +52,8 @@ class MainWindowHost : public DialogueEvents {
 
   TForm1& window_;
   ZeroSettingWatch zeroSetting_;
+  // The devices the current scan found but was refused for lack of rights.
+  QStringList deniedDevices_;
 };
 
 }  // namespace kestrova

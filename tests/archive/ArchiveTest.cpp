@@ -271,6 +271,7 @@ class SpoolFileFaultTest : public ArchiveTest {
  protected:
   // The database is made by the child, so that its user may write it.
   void SetUp() override {
+    if (!test::AloneInProcess()) GTEST_SKIP() << "other threads run in this process: no safe fork";
     Spool spool(database.Folder().Path());
     for (const char* number : {"A1", "A2", "A3"}) {
       ASSERT_TRUE(spool.Put({QUuid::createUuid().toString(QUuid::WithoutBraces),

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -113,6 +114,28 @@ TEST_F(PtyFixture, MissingPortFailsToOpen) {
   fs::create_symlink(folder_ + "missing", folder_ + "COM3");
   EXPECT_FALSE(port->Open(3, 9600));
   EXPECT_FALSE(port->Active());
+  // Not there at all is not a question of rights.
+  EXPECT_EQ(port->DeniedDevice(), "");
+}
+
+// A user outside the group dialout finds the port there and may not open
+// it: the device is named, so the operator can be told why. Root ignores
+// permission bits, so the open is tried as "nobody".
+TEST_F(PtyFixture, DeviceRefusedForLackOfRightsIsNamed) {
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(slavePath_.c_str(), 0), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    TSerial port(MakeSystemPortDevice(folder_));
+    _exit(!port.Open(3, 9600) && port.DeniedDevice() == folder_ + "COM3" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(PtyFixture, ARefusedOpenLeavesOneWarningNamingThePortAndTheReason) {

@@ -55,6 +55,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   file.setPermissions(kReadWriteForAll);
 }
 
+bool AloneInProcess() {
+  return QDir(QStringLiteral("/proc/self/task"))
+             .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+             .size() == 1;
+}
+
 int RunInChild(const std::function<int()>& body, ChildLimits limits) {
   const pid_t pid = fork();
   if (pid == 0) {

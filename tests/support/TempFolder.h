@@ -46,4 +46,11 @@ struct ChildLimits {
 };
 int RunInChild(const std::function<int()>& body, ChildLimits limits = {});
 
+// Whether this process runs one thread only. A fork keeps only the forking
+// thread: another that held a lock at that moment would leave it held in the
+// child for ever, so a child that runs an event loop, threads of its own or
+// a window forks only from a process alone. ctest runs each test in its own
+// process, where that holds; a run of many tests in one process may not.
+bool AloneInProcess();
+
 }  // namespace kestrova::test

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ArchiveHandOverTest : public MainWindowTest {
  protected:
   static QString ArchiveStatus(const TForm1& window) {
-    const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("ArchiveStatusLabel"));
+    const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"));
     return line ? line->text() : QString();
   }
 
@@ -232,7 +232,7 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
   window.statusBar()->showMessage(QStringLiteral("a menu item's tip"));
   window.statusBar()->clearMessage();
   EXPECT_TRUE(
-      window.statusBar()->findChild<QLabel*>(QStringLiteral("ArchiveStatusLabel"))->isVisible());
+      window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"))->isVisible());
 
   emit window.TestArchive().AvailabilityChanged(true);
   EXPECT_EQ(ArchiveStatus(window), kArchiveBackText);

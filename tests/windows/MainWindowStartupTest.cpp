@@ -4,15 +4,18 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <functional>
 
 #include "dialogue/Engine.h"
+#include "display/DialogueTexts.h"
 #include "documents/HeaderLinesFile.h"
 #include "documents/Norms.h"
 #include "documents/SettingsFile.h"
@@ -133,6 +136,31 @@ TEST_F(StartupTest, ConnectAtStartOpensTheFirstPortAndAsksForIdentification) {
       },
       kSettleMilliseconds * 10));
   EXPECT_TRUE(sent.startsWith(expected)) << sent.toHex().toStdString();
+}
+
+// A user outside the group dialout: the scan finds COM1 there and may not
+// open it, gives up with the fixed message, and the status line names the
+// device and why. Root opens any device, so the window runs as "nobody" in
+// a child process, whose exit code is the test's answer.
+TEST_F(StartupTest, PortRefusedForLackOfRightsIsNamedOnTheStatusLine) {
+  if (!test::AloneInProcess()) GTEST_SKIP() << "other threads run in this process: no safe fork";
+  test::PtyInstrument instrument(folder_, 1);
+  const QString device = folder_.File(QStringLiteral("COM1"));
+  ASSERT_TRUE(QFile::setPermissions(QFileInfo(device).symLinkTarget(), {}));
+  const int answer = test::RunInChild([&] {
+    TSettingsRec settings = test::QuietSettings();
+    settings.ConnectAtStart = 1;
+    TForm1& window = StartWindow(settings);
+    if (!QTest::qWaitFor([&] { return messages_.Texts().contains(NotFoundMessage()); },
+                         kSettleMilliseconds * 40)) {
+      return 1;
+    }
+    const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"));
+    return line && line->text().contains(device) && line->text().contains(QStringLiteral("dialout"))
+               ? 0
+               : 2;
+  });
+  EXPECT_EQ(answer, 0);
 }
 
 struct ExitCase {
