@@ -662,6 +662,10 @@ build_libpq() {
     CC=x86_64-w64-mingw32-gcc-posix --prefix="$prefix" --sysconfdir="C:/Program Files/Kestrova/postgresql" \
     --with-ssl=openssl --without-readline --without-zlib --without-icu \
     CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib")
+  # PostgreSQL makes its generated headers (utils/errcodes.h among them) only
+  # from a make at the top level (MAKELEVEL 0); under "make windows" this
+  # script's makes are not, so the headers are made here first.
+  logged "$work/libpq.headers.log" make -C "$build/src/backend" generated-headers
   logged "$work/libpq.port.log" make -C "$build/src/port" -j "$JOBS"
   logged "$work/libpq.common.log" make -C "$build/src/common" -j "$JOBS"
   logged "$work/libpq.make.log" make -C "$build/src/interfaces/libpq" -j "$JOBS"
