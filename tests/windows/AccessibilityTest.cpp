@@ -5,33 +5,20 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimeZone>
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
-#include "about/About4.h"
-#include "about/DocumentOpener.h"
-#include "printing/Printing.h"
 #include "support/RunEventLoop.h"
-#include "support/TempFolder.h"
-#include "windows/ArchiveRecordWindow.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/Kateg.h"
 #include "windows/MainWindowFixture.h"
-#include "windows/Nabor1.h"
-#include "windows/Options.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
+#include "windows/ProgramDialogs.h"
 
 namespace kestrova {
 namespace {
@@ -205,33 +192,10 @@ class AccessibilityTest : public test::MainWindowTest {
       each(main);
     }
     main.hide();
-    TReportHeader header;
-    check(*new TForm2(header, documents_, &parent_));
-    int32_t normIndex = 0;
-    QLineEdit normsField;
-    check(*new TForm3(normIndex, normsField, documents_, &parent_));
-    check(*new TPagesDlg(
-        settings_, seams_, seams_, [] {}, folder_.Path(), &parent_));
-    check(*new TAboutBox(documents_, &parent_));
-    Archive archive(folder_.Path(), ArchiveSettings{});
-    auto* archiveWindow = new ArchiveWindow(
-        {archive, files_, printing_, seams_, seams_, settings_, folder_.Path()}, &parent_);
-    // With a period, so that its dates take the focus too.
-    archiveWindow->findChild<QCheckBox*>(QStringLiteral("PeriodBox"))->setChecked(true);
-    check(*archiveWindow);
-    StoredRecord stored;
-    stored.record.kind = TestKind::FreeAcceleration;
-    stored.record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(10, 20), QTimeZone(3 * 3600));
-    stored.record.result = TestResult{523, ShownKThousandths(523), 0, QStringLiteral("K")};
-    check(*new ArchiveRecordWindow(stored, settings_, folder_.Path(), files_, printing_, &parent_));
+    for (QWidget* window : dialogs_.Windows()) check(*window);
   }
 
-  test::RecordingSeams seams_;
-  DocumentOpener documents_{folder_.Path(), seams_, seams_};
-  TReportFiles files_{documents_, seams_, seams_, 0, 0};
-  TPrinting printing_{seams_};
-  TSettingsRec settings_ = DefaultSettings;
-  QWidget parent_;
+  test::ProgramDialogs dialogs_{folder_};
 };
 
 TEST_F(AccessibilityTest, EveryWidgetThatTakesTheFocusHasAName) {

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
-#include <QCheckBox>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -16,23 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeZone>
 #include <functional>
-#include <memory>
 
-#include "about/About4.h"
-#include "about/DocumentOpener.h"
 #include "display/TraceChart.h"
-#include "printing/Printing.h"
 #include "support/RunEventLoop.h"
-#include "windows/ArchiveRecordWindow.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/Kateg.h"
 #include "windows/MainWindowFixture.h"
-#include "windows/Nabor1.h"
-#include "windows/Options.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
+#include "windows/ProgramDialogs.h"
 
 namespace kestrova {
 namespace {
@@ -115,25 +103,7 @@ class ScaleTest : public test::MainWindowTest {
   }
 
   void CheckDialogs() {
-    TReportHeader header;
-    std::vector<QWidget*> windows;
-    windows.push_back(new TForm2(header, documents_, &parent_));
-    int32_t normIndex = 0;
-    QLineEdit normsField;
-    windows.push_back(new TForm3(normIndex, normsField, documents_, &parent_));
-    windows.push_back(new TPagesDlg(
-        settings_, seams_, seams_, [] {}, folder_.Path(), &parent_));
-    windows.push_back(new TAboutBox(documents_, &parent_));
-    Archive archive(folder_.Path(), ArchiveSettings{});
-    windows.push_back(new ArchiveWindow(
-        {archive, files_, printing_, seams_, seams_, settings_, folder_.Path()}, &parent_));
-    StoredRecord stored;
-    stored.record.kind = TestKind::FreeAcceleration;
-    stored.record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(10, 20), QTimeZone(3 * 3600));
-    stored.record.result = TestResult{523, ShownKThousandths(523), 0, QStringLiteral("K")};
-    windows.push_back(
-        new ArchiveRecordWindow(stored, settings_, folder_.Path(), files_, printing_, &parent_));
-    for (QWidget* window : windows) {
+    for (QWidget* window : dialogs_.Windows()) {
       ShowLaidOut(*window);
       EXPECT_EQ(CutCaptions(*window), QStringList()) << window->objectName().toStdString();
       window->hide();
@@ -159,12 +129,7 @@ class ScaleTest : public test::MainWindowTest {
     EXPECT_EQ(ShortenedChartTexts(*window.Controls().Chart3), QStringList()) << "maximised";
   }
 
-  test::RecordingSeams seams_;
-  DocumentOpener documents_{folder_.Path(), seams_, seams_};
-  TReportFiles files_{documents_, seams_, seams_, 0, 0};
-  TPrinting printing_{seams_};
-  TSettingsRec settings_ = DefaultSettings;
-  QWidget parent_;
+  test::ProgramDialogs dialogs_{folder_};
 };
 
 // The designed size of the main window.

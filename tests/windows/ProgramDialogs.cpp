@@ -1,0 +1,44 @@
+#include "windows/ProgramDialogs.h"
+
+#include <QCheckBox>
+#include <QTimeZone>
+
+#include "about/About4.h"
+#include "windows/ArchiveRecordWindow.h"
+#include "windows/ArchiveWindow.h"
+#include "windows/Kateg.h"
+#include "windows/Nabor1.h"
+#include "windows/Options.h"
+
+namespace kestrova::test {
+
+ProgramDialogs::ProgramDialogs(const TempFolder& folder)
+    : folder_(folder),
+      documents_(folder.Path(), seams_, seams_),
+      files_(documents_, seams_, seams_, 0, 0),
+      printing_(seams_) {}
+
+const std::vector<QWidget*>& ProgramDialogs::Windows() {
+  if (!windows_.empty()) return windows_;
+  parent_ = std::make_unique<QWidget>();
+  archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
+  QWidget* parent = parent_.get();
+  windows_.push_back(new TForm2(header_, documents_, parent));
+  windows_.push_back(new TForm3(normIndex_, normsField_, documents_, parent));
+  windows_.push_back(new TPagesDlg(
+      settings_, seams_, seams_, [] {}, folder_.Path(), parent));
+  windows_.push_back(new TAboutBox(documents_, parent));
+  auto* archiveWindow = new ArchiveWindow(
+      {*archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()}, parent);
+  archiveWindow->findChild<QCheckBox*>(QStringLiteral("PeriodBox"))->setChecked(true);
+  windows_.push_back(archiveWindow);
+  StoredRecord stored;
+  stored.record.kind = TestKind::FreeAcceleration;
+  stored.record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(10, 20), QTimeZone(3 * 3600));
+  stored.record.result = TestResult{523, ShownKThousandths(523), 0, QStringLiteral("K")};
+  windows_.push_back(
+      new ArchiveRecordWindow(stored, settings_, folder_.Path(), files_, printing_, parent));
+  return windows_;
+}
+
+}  // namespace kestrova::test
