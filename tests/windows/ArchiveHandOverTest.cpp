@@ -231,8 +231,10 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
   // A menu's status tip passes over the line and leaves it as it was.
   window.statusBar()->showMessage(QStringLiteral("a menu item's tip"));
   window.statusBar()->clearMessage();
-  EXPECT_TRUE(
-      window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"))->isVisible());
+  // (Hidden or not within the bar: the bar itself is shown a turn of the
+  // event loop after its first message.)
+  EXPECT_FALSE(
+      window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"))->isHidden());
 
   emit window.TestArchive().AvailabilityChanged(true);
   EXPECT_EQ(ArchiveStatus(window), kArchiveBackText);
