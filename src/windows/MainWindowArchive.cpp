@@ -2,9 +2,7 @@
 // over after its tick, the archive's outage and return and a record it
 // refused on the status line, and the archive window.
 #include <QDateTime>
-#include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <exception>
 
 #include "about/MessageBoxes.h"
@@ -56,21 +54,6 @@ void TForm1::ShowRecordRefused(const QString& path) {
 
 void TForm1::ShowEncodingRefused(const QString& encoding) {
   ShowStatusLine(EncodingRefusedStatus(encoding), true);
-}
-
-void TForm1::ShowStatusLine(const QString& text, bool fault) {
-  if (!statusLine_) {
-    statusLine_ = new QLabel();
-    statusLine_->setObjectName(QStringLiteral("StatusLineLabel"));
-    // A long line is cut at the window's edge rather than widening the window.
-    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(statusLine_, 1);
-  }
-  QPalette palette = statusLine_->palette();
-  palette.setColor(QPalette::WindowText, fault ? Qt::red : Qt::black);
-  statusLine_->setPalette(palette);
-  statusLine_->setText(text);
-  statusLine_->setToolTip(text);
 }
 
 void TForm1::OpenArchive() {
