@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -165,15 +164,6 @@ QStringList ReadingOrder(QWidget& window) {
   return order;
 }
 
-// Shown, with every layout placing its widgets, the pages of tab widgets
-// too, so that the places compared are the ones the operator sees.
-void ShowLaidOut(QWidget& window) {
-  window.show();
-  for (QWidget* widget : window.findChildren<QWidget*>()) {
-    if (widget->layout()) widget->layout()->activate();
-  }
-}
-
 class AccessibilityTest : public test::MainWindowTest {
  protected:
   // Each window as the program makes it, each with a name for the trace.
@@ -200,7 +190,7 @@ class AccessibilityTest : public test::MainWindowTest {
 
 TEST_F(AccessibilityTest, EveryWidgetThatTakesTheFocusHasAName) {
   ForEachWindow([](QWidget& window) {
-    ShowLaidOut(window);
+    test::ShowLaidOut(window);
     EXPECT_EQ(FocusableWithoutName(window), QStringList()) << window.objectName().toStdString();
   });
 }
@@ -211,7 +201,7 @@ TEST_F(AccessibilityTest, TabFollowsTheOrderTheFieldsAreRead) {
   const QStringList headerOrder = {"Edit1",    "Edit9",   "Edit6",   "Edit2",   "Edit7",
                                    "ListBox1", "Button2", "Button1", "Button3", "BitBtn9"};
   ForEachWindow([&](QWidget& window) {
-    ShowLaidOut(window);
+    test::ShowLaidOut(window);
     const QStringList expected =
         window.objectName() == QLatin1String("Form2") ? headerOrder : ReadingOrder(window);
     // Tab goes round: where it starts is the window's first focus, so the
@@ -248,7 +238,7 @@ QChar Mnemonic(const QString& caption) {
 TEST_F(AccessibilityTest, LabelsLeadTheKeyboardToTheirFields) {
   int mnemonics = 0;
   ForEachWindow([&](QWidget& window) {
-    ShowLaidOut(window);
+    test::ShowLaidOut(window);
     // The offscreen platform leaves the focus with a window hidden before.
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

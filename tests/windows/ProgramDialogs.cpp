@@ -1,6 +1,7 @@
 #include "windows/ProgramDialogs.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QTimeZone>
 
 #include "about/About4.h"
@@ -11,6 +12,13 @@
 #include "windows/Options.h"
 
 namespace kestrova::test {
+
+void ShowLaidOut(QWidget& window) {
+  window.show();
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->layout()) widget->layout()->activate();
+  }
+}
 
 ProgramDialogs::ProgramDialogs(const TempFolder& folder)
     : folder_(folder),

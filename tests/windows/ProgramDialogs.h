@@ -20,6 +20,10 @@
 
 namespace kestrova::test {
 
+// Shows the window with every layout placing its widgets, the pages of tab
+// widgets too, so that the places a test looks at are the ones seen.
+void ShowLaidOut(QWidget& window);
+
 class ProgramDialogs {
  public:
   // The dialogs' files live in `folder`, which must outlive this object.

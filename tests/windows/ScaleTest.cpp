@@ -11,7 +11,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,11 +93,9 @@ QStringList ShortenedChartTexts(TraceChart& chart) {
 
 class ScaleTest : public test::MainWindowTest {
  protected:
-  void ShowLaidOut(QWidget& window) {
-    window.show();
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-      if (widget->layout()) widget->layout()->activate();
-    }
+  // The charts lay their axes out at the next turn of the event loop.
+  static void ShowLaidOut(QWidget& window) {
+    test::ShowLaidOut(window);
     test::RunEventLoopFor(std::chrono::milliseconds(50));
   }
 
