@@ -89,16 +89,26 @@ std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
 
 }  // namespace
 
+SelectionCondition ConditionFor(const RecordSelection& selection) {
+  SelectionCondition condition{
+      QStringLiteral("utc_time >= ? AND utc_time < ? AND search_text LIKE ? ESCAPE '\\'"),
+      {UtcStart(selection.from), UtcEnd(selection.to), ContainsPattern(selection.text.toLower())}};
+  if (!selection.lane.isEmpty()) {
+    condition.sql += QStringLiteral(" AND computer = ?");
+    condition.values.append(selection.lane);
+  }
+  return condition;
+}
+
 std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter) {
+  SelectionCondition condition = ConditionFor(filter);
   const QString sql =
       QStringLiteral(
-          "SELECT %1 FROM records WHERE utc_time >= ? AND utc_time < ?"
-          " AND search_text LIKE ? ESCAPE '\\' ORDER BY %2, utc_time DESC, id LIMIT ?")
-          .arg(kRowColumns, OrderBy(filter.sortColumn, filter.sortOrder));
-  std::optional<QSqlQuery> query =
-      RunStatement(db, sql,
-                   {UtcStart(filter.from), UtcEnd(filter.to),
-                    ContainsPattern(filter.text.toLower()), filter.limit + 1});
+          "SELECT %1 FROM records WHERE %2 ORDER BY %3, utc_time DESC,"
+          " id LIMIT ?")
+          .arg(kRowColumns, condition.sql, OrderBy(filter.sortColumn, filter.sortOrder));
+  condition.values.append(filter.limit + 1);
+  std::optional<QSqlQuery> query = RunStatement(db, sql, condition.values);
   if (!query) return std::nullopt;
   ArchiveRows result;
   while (query->next()) {

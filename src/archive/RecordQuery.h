@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <optional>
 
@@ -15,13 +16,27 @@ namespace kestrova {
 // The window's columns, in its order; each can sort the rows.
 enum class RowColumn { Date, VehicleNumber, Make, Owner, Kind, K, N, Verdict };
 
-struct RowFilter {
+// Which records the window and the station's summary look at.
+struct RecordSelection {
   // Found anywhere in the vehicle number, the make or the owner, whatever the
   // letter case; empty matches every record.
   QString text;
   // Local dates, both included; an invalid date leaves that end open.
   QDate from;
   QDate to;
+  // One lane's records; empty for every lane.
+  QString lane;
+};
+
+// The selection as a WHERE condition with its values, for any query on the
+// records table. The date range reads the time index.
+struct SelectionCondition {
+  QString sql;
+  QVariantList values;
+};
+SelectionCondition ConditionFor(const RecordSelection& selection);
+
+struct RowFilter : RecordSelection {
   RowColumn sortColumn = RowColumn::Date;
   Qt::SortOrder sortOrder = Qt::DescendingOrder;
   // The window shows this many at most; ArchiveRows::more says there are more.

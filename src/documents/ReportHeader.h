@@ -13,6 +13,10 @@ inline const QString kDefaultOrgLine2 = QStringLiteral("                 www.exa
 
 // No decision yet: eight underscores.
 inline const QString kNoDecision = QStringLiteral("________");
+// The decisions the header dialog offers.
+inline const QString kDecisionFit = QStringLiteral("ГОДЕН");
+inline const QString kDecisionUnfit = QStringLiteral("НЕ ГОДЕН");
+inline const QString kDecisionRework = QStringLiteral("НА ДОРАБОТКУ");
 
 struct TReportHeader {
   QString OrgLine1 = kDefaultOrgLine1;

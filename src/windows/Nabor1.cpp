@@ -32,8 +32,7 @@ constexpr int kRowPitch = 30;
 // Looked up without regard to letter case, so "TemplateDef.txt" is found.
 const QString kTemplateToEdit = QStringLiteral("templatedef.txt");
 
-const QString kDecisions[] = {kNoDecisionShown, QStringLiteral("ГОДЕН"), QStringLiteral("НЕ ГОДЕН"),
-                              QStringLiteral("НА ДОРАБОТКУ")};
+const QString kDecisions[] = {kNoDecisionShown, kDecisionFit, kDecisionUnfit, kDecisionRework};
 
 QLabel* AddLabel(QWidget* parent, const char* objectName, const QString& text, QPoint at) {
   auto* label = new QLabel(text, parent);

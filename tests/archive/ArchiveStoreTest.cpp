@@ -187,7 +187,14 @@ struct FilterCase {
 RowFilter Filter(const QString& text, QDate from = {}, QDate to = {},
                  RowColumn column = RowColumn::Date, Qt::SortOrder order = Qt::DescendingOrder,
                  int limit = 100) {
-  return {text, from, to, column, order, limit};
+  RowFilter filter;
+  filter.text = text;
+  filter.from = from;
+  filter.to = to;
+  filter.sortColumn = column;
+  filter.sortOrder = order;
+  filter.limit = limit;
+  return filter;
 }
 
 // One record a day from 10 March, local time of the computer that wrote it;

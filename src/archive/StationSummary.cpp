@@ -1,0 +1,284 @@
+// Each figure of the summary is one grouped query on the records table, the
+// same SQL on both engines; the medians come from window functions, which
+// both have. All queries read one snapshot, so the figures agree with each
+// other even while lanes deliver records.
+#include "archive/StationSummary.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "archive/SqlStatement.h"
+#include "documents/ReportHeader.h"
+
+namespace kestrova {
+namespace {
+
+// One read transaction over every query of the summary. On PostgreSQL a
+// plain transaction would give each statement its own snapshot.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(QSqlDatabase db) : db_(std::move(db)) {
+    began_ = db_.transaction();
+    if (began_ && db_.driverName() == QLatin1String("QPSQL")) {
+      began_ = RunStatement(db_, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ,"
+                                                " READ ONLY"))
+                   .has_value();
+    }
+  }
+  // Nothing was written: ending it either way is the same.
+  ~ReadSnapshot() { db_.rollback(); }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+  bool Began() const { return began_; }
+
+ private:
+  QSqlDatabase db_;
+  bool began_ = false;
+};
+
+// A query's SQL with its "?" values in the order they stand in the text.
+struct Statement {
+  QString sql;
+  QVariantList values;
+};
+
+std::optional<QSqlQuery> Run(const QSqlDatabase& db, const Statement& statement) {
+  return RunStatement(db, statement.sql, statement.values);
+}
+
+const QString kFreeAcceleration = TestKindKey(TestKind::FreeAcceleration);
+const QString kZeroSetting = TestKindKey(TestKind::ZeroSetting);
+
+std::optional<QVector<DayGroup>> QueryDays(const QSqlDatabase& db,
+                                           const SelectionCondition& condition) {
+  // local_time begins with the lane's own date, "2024-03-15".
+  std::optional<QSqlQuery> query =
+      RunStatement(db,
+                   QStringLiteral("SELECT substr(local_time, 1, 10), kind, COALESCE(verdict, 0),"
+                                  " decision, COUNT(*) FROM records WHERE %1"
+                                  " GROUP BY 1, 2, 3, 4 ORDER BY 1")
+                       .arg(condition.sql),
+                   condition.values);
+  if (!query) return std::nullopt;
+  QVector<DayGroup> days;
+  while (query->next()) {
+    const QDate day = QDate::fromString(query->value(0).toString(), Qt::ISODate);
+    const std::optional<TestKind> kind = TestKindFromKey(query->value(1).toString());
+    // A row the program did not write is left out of the figures, as the
+    // window leaves it out of its table.
+    if (!day.isValid() || !kind) continue;
+    days.append(
+        {day, *kind, query->value(2).toInt(), query->value(3).toString(), query->value(4).toInt()});
+  }
+  return days;
+}
+
+std::optional<KDistribution> QueryK(const QSqlDatabase& db, const SelectionCondition& condition) {
+  QVariantList values = condition.values;
+  values.append(kFreeAcceleration);
+  std::optional<QSqlQuery> query =
+      RunStatement(db,
+                   QStringLiteral("SELECT k_thousandths / %1, COUNT(*) FROM records WHERE %2"
+                                  " AND kind = ? AND opacity_tenths IS NOT NULL GROUP BY 1")
+                       .arg(kKStepThousandths)
+                       .arg(condition.sql),
+                   values);
+  if (!query) return std::nullopt;
+  KDistribution k;
+  while (query->next()) {
+    const int count = query->value(1).toInt();
+    if (query->value(0).isNull()) {
+      k.beyondScale += count;
+      continue;
+    }
+    // K is never negative; a row that says so counts in the first step.
+    const int step = std::max(0, query->value(0).toInt());
+    if (step >= k.counts.size()) k.counts.resize(step + 1);
+    k.counts[step] += count;
+  }
+  return k;
+}
+
+// Groups of records told apart by an SQL expression over a records row: the
+// lane itself, or a make's rank among the makes named.
+using Grouping = Statement;
+
+// The tests of each group and how many of them were found unfit, then the
+// median K of the group's free-acceleration results: the middle one, or the
+// mean of the middle two, with a result of 100 % ordered above every K.
+// The figures by the expression's value; each is named by that value.
+std::optional<QMap<QString, GroupFigures>> QueryGroups(const QSqlDatabase& db,
+                                                       const SelectionCondition& condition,
+                                                       const Grouping& grouping) {
+  Statement counts{QStringLiteral("SELECT %1, COUNT(*), SUM(CASE WHEN decision = ? THEN 1 ELSE 0"
+                                  " END) FROM records WHERE %2 AND kind <> ? GROUP BY 1")
+                       .arg(grouping.sql, condition.sql),
+                   grouping.values};
+  counts.values << kDecisionUnfit << condition.values << kZeroSetting;
+  QMap<QString, GroupFigures> groups;
+  {
+    std::optional<QSqlQuery> query = Run(db, counts);
+    if (!query) return std::nullopt;
+    while (query->next()) {
+      const QString key = query->value(0).toString();
+      groups.insert(key, {key, query->value(1).toInt(), query->value(2).toInt(), std::nullopt});
+    }
+  }
+  Statement medians{
+      QStringLiteral(
+          "SELECT grp, AVG(k), COUNT(*) - COUNT(k) FROM ("
+          " SELECT grp, k, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY (k IS NULL), k) AS place,"
+          " COUNT(*) OVER (PARTITION BY grp) AS total FROM ("
+          "  SELECT %1 AS grp, k_thousandths AS k FROM records"
+          "  WHERE %2 AND kind = ? AND opacity_tenths IS NOT NULL) AS grouped) AS ranked"
+          " WHERE place = (total + 1) / 2 OR place = (total + 2) / 2 GROUP BY grp")
+          .arg(grouping.sql, condition.sql),
+      grouping.values};
+  medians.values << condition.values << kFreeAcceleration;
+  std::optional<QSqlQuery> query = Run(db, medians);
+  if (!query) return std::nullopt;
+  while (query->next()) {
+    const auto group = groups.find(query->value(0).toString());
+    if (group == groups.end()) continue;
+    MedianK median;
+    median.beyondScale = query->value(2).toInt() > 0;
+    if (!median.beyondScale) median.thousandths = query->value(1).toDouble();
+    group->medianK = median;
+  }
+  return groups;
+}
+
+// A make is the same make whatever its letter case and blanks: "КАМАЗ",
+// "Камаз " and "камаз" are one line of the summary.
+QString MakeKey(const QString& make) { return make.simplified().toLower(); }
+
+struct MakeTally {
+  int tests = 0;
+  // Each spelling typed, with its tests; the most typed names the make.
+  QHash<QString, int> spellings;
+};
+
+QString MostTyped(const MakeTally& tally) {
+  QString name;
+  int most = -1;
+  for (auto it = tally.spellings.constBegin(); it != tally.spellings.constEnd(); ++it) {
+    if (it.value() > most || (it.value() == most && it.key() < name)) {
+      name = it.key();
+      most = it.value();
+    }
+  }
+  return name;
+}
+
+// The makes of the selection by tests, most first (by name among equals).
+std::optional<QVector<std::pair<QString, MakeTally>>> RankMakes(
+    const QSqlDatabase& db, const SelectionCondition& condition) {
+  QVariantList values = condition.values;
+  values.append(kZeroSetting);
+  std::optional<QSqlQuery> query = RunStatement(
+      db,
+      QStringLiteral("SELECT make, COUNT(*) FROM records WHERE %1 AND kind <> ? GROUP BY make")
+          .arg(condition.sql),
+      values);
+  if (!query) return std::nullopt;
+  QHash<QString, MakeTally> tallies;
+  while (query->next()) {
+    const QString spelling = query->value(0).toString();
+    MakeTally& tally = tallies[MakeKey(spelling)];
+    tally.tests += query->value(1).toInt();
+    tally.spellings[spelling] += query->value(1).toInt();
+  }
+  QVector<std::pair<QString, MakeTally>> ranked;
+  for (auto it = tallies.constBegin(); it != tallies.constEnd(); ++it) {
+    ranked.append({it.key(), it.value()});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.second.tests != b.second.tests ? a.second.tests > b.second.tests : a.first < b.first;
+  });
+  return ranked;
+}
+
+// The make of rank i (from 1) among the named ones is group "i"; every other
+// make is group "0". The spellings are bound values, never part of the SQL.
+const QString kOtherMakes = QStringLiteral("0");
+
+Grouping MakeGrouping(const QVector<std::pair<QString, MakeTally>>& named) {
+  Grouping grouping{QStringLiteral("CASE"), {}};
+  for (int i = 0; i < named.size(); ++i) {
+    QStringList marks;
+    for (auto it = named[i].second.spellings.constBegin();
+         it != named[i].second.spellings.constEnd(); ++it) {
+      marks.append(QStringLiteral("?"));
+      grouping.values.append(it.key());
+    }
+    grouping.sql +=
+        QStringLiteral(" WHEN make IN (%1) THEN '%2'").arg(marks.join(QLatin1Char(','))).arg(i + 1);
+  }
+  grouping.sql += QStringLiteral(" ELSE '%1' END").arg(kOtherMakes);
+  return grouping;
+}
+
+bool QueryMakes(const QSqlDatabase& db, const SelectionCondition& condition,
+                StationSummary& summary) {
+  std::optional<QVector<std::pair<QString, MakeTally>>> ranked = RankMakes(db, condition);
+  if (!ranked) return false;
+  if (ranked->isEmpty()) return true;
+  const QVector<std::pair<QString, MakeTally>> named = ranked->mid(0, kSummaryMakes);
+  std::optional<QMap<QString, GroupFigures>> groups =
+      QueryGroups(db, condition, MakeGrouping(named));
+  if (!groups) return false;
+  for (int i = 0; i < named.size(); ++i) {
+    GroupFigures make = groups->value(QString::number(i + 1));
+    make.name = MostTyped(named[i].second);
+    summary.makes.append(make);
+  }
+  summary.otherMakes = groups->value(kOtherMakes);
+  summary.otherMakes.name.clear();
+  return true;
+}
+
+std::optional<QVector<LaneAnchor>> QueryAnchors(const QSqlDatabase& db) {
+  std::optional<QSqlQuery> query = RunStatement(
+      db, QStringLiteral("SELECT r.computer, r.sequence, r.hash FROM records r JOIN ("
+                         "SELECT computer, MAX(sequence) AS newest FROM records GROUP BY computer"
+                         ") n ON r.computer = n.computer AND r.sequence = n.newest"
+                         " ORDER BY r.computer"));
+  if (!query) return std::nullopt;
+  QVector<LaneAnchor> anchors;
+  while (query->next()) {
+    anchors.append(
+        {query->value(0).toString(), query->value(1).toInt(), query->value(2).toString()});
+  }
+  return anchors;
+}
+
+}  // namespace
+
+std::optional<StationSummary> QuerySummary(const QSqlDatabase& db,
+                                           const RecordSelection& selection) {
+  const ReadSnapshot snapshot(db);
+  if (!snapshot.Began()) return std::nullopt;
+  const SelectionCondition condition = ConditionFor(selection);
+  StationSummary summary;
+  std::optional<QVector<DayGroup>> days = QueryDays(db, condition);
+  if (!days) return std::nullopt;
+  summary.days = std::move(*days);
+  std::optional<KDistribution> k = QueryK(db, condition);
+  if (!k) return std::nullopt;
+  summary.k = std::move(*k);
+  if (!QueryMakes(db, condition, summary)) return std::nullopt;
+  // A map keeps its keys in order: the lanes come out by name.
+  std::optional<QMap<QString, GroupFigures>> lanes =
+      QueryGroups(db, condition, Grouping{QStringLiteral("computer"), {}});
+  if (!lanes) return std::nullopt;
+  summary.lanes = lanes->values();
+  std::optional<QVector<LaneAnchor>> anchors = QueryAnchors(db);
+  if (!anchors) return std::nullopt;
+  summary.anchors = std::move(*anchors);
+  return summary;
+}
+
+}  // namespace kestrova
