@@ -1,8 +1,10 @@
 // The archive on a SQLite file of 100,000 records: the archive window's
 // first query and its text filters (goal: under 100 ms each), the window
 // itself opened and filtered until its table shows the answer (same goal),
-// writing one record of a full free-acceleration test (goal: under 20 ms), and
-// the poll tick's pace while records are written (goal: its p99 unchanged).
+// writing one record of a full free-acceleration test (goal: under 20 ms), the
+// poll tick's pace while records are written (goal: its p99 unchanged), and
+// the station's summary (goals on this machine: under 200 ms for a month,
+// under 1 s for a year).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,7 +30,9 @@
 #include "archive/RecordDelivery.h"
 #include "archive/RecordQuery.h"
 #include "archive/Schema.h"
+#include "archive/StationSummary.h"
 #include "dialogue/DialogueClock.h"
+#include "documents/ReportHeader.h"
 #include "printing/PrintDialogs.h"
 #include "printing/Printing.h"
 #include "timers/DeadlineTimer.h"
@@ -41,17 +46,21 @@ namespace {
 using namespace kestrova;
 
 constexpr int kRecords = 100000;
+// The day of the newest record.
+const QDate kNewestDay(2024, 3, 15);
 const QStringList kOwners = {"Иванов", "Петров",   "Сидоров", "Смирнов",  "Кузнецов",
                              "Попов",  "Васильев", "Соколов", "Михайлов", "Новиков"};
 const QStringList kMakes = {"КАМАЗ", "МАЗ", "ГАЗ", "Volvo", "Scania", "MAN", "ПАЗ"};
+// The same makes as operators also type them, in the same order.
+const QStringList kMakesTypedOtherwise = {"Камаз", "Маз", "Газ ", "VOLVO", "SCANIA", "Man", "паз"};
 const QString kLetters = QStringLiteral("АВЕКМНОРСТУХ");
 
 TestRecord Record(int i, int measurements, int pointsPerMeasurement) {
   TestRecord record;
   record.kind = TestKind::FreeAcceleration;
   // A test every ten minutes, two years back from the newest.
-  record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(18, 0), QTimeZone(3 * 3600))
-                       .addSecs(-600LL * (kRecords - i));
+  record.endedAt =
+      QDateTime(kNewestDay, QTime(18, 0), QTimeZone(3 * 3600)).addSecs(-600LL * (kRecords - i));
   const int opacity = 100 + i % 600;
   record.result = TestResult{opacity, ShownKThousandths(opacity), i % 7 == 0 ? 1 : 0,
                              QStringLiteral("K = 1,721 м-1 ,   Ср.дымность N = 52,3 % ")};
@@ -76,6 +85,37 @@ TestRecord Record(int i, int measurements, int pointsPerMeasurement) {
   return record;
 }
 
+// A number from 0 to 99 for record i, with no tie to its lane (i % 3) or its
+// make (i % 7), so the decisions fall alike on every lane and make.
+int Draw(int i) {
+  return static_cast<int>((static_cast<std::uint32_t>(i) * 2654435761U) >> 16) % 100;
+}
+
+// The filled archive as a station's archive is, so that the summary has all of
+// its groups to make: every decision, a zero setting now and then, a result
+// of 100 % that shows no K, makes typed in more than one way. The records the
+// write benchmarks write stay full free-acceleration tests.
+TestRecord FillRecord(int i) {
+  TestRecord record = Record(i, 2, 4);
+  const int draw = Draw(i);
+  record.header.Decision = draw < 70   ? kDecisionFit
+                           : draw < 82 ? kDecisionUnfit
+                           : draw < 92 ? kDecisionRework
+                                       : kNoDecision;
+  if ((i / kMakes.size()) % 8 == 3) {
+    record.header.Make = kMakesTypedOtherwise[i % kMakesTypedOtherwise.size()];
+  }
+  if (i % 50 == 25) {
+    record.kind = TestKind::ZeroSetting;
+    record.result.reset();
+    record.tracePoints.clear();
+  } else if (i % 200 == 101) {
+    record.result->opacityTenths = 1000;
+    record.result->kThousandths = std::nullopt;
+  }
+  return record;
+}
+
 // The archive, filled once for all benchmarks through the program's own
 // delivery; only the filling runs without waiting for the disk.
 class FilledArchive {
@@ -86,7 +126,7 @@ class FilledArchive {
     if (!connection_->Open() || !MigrateSchema(*connection_)) qFatal("archive not opened");
     QSqlQuery(connection_->Database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
     for (int i = 0; i < kRecords; ++i) {
-      if (DeliverRecord(*connection_, {QStringLiteral("fill-%1").arg(i), Record(i, 2, 4)}) !=
+      if (DeliverRecord(*connection_, {QStringLiteral("fill-%1").arg(i), FillRecord(i)}) !=
           DeliveryOutcome::Written) {
         qFatal("fill failed");
       }
@@ -161,6 +201,44 @@ void BM_SortedByOwner(benchmark::State& state) {
   filter.sortColumn = RowColumn::Owner;
   filter.sortOrder = Qt::AscendingOrder;
   Query(state, filter);
+}
+
+// The station's summary of a selection on the filled archive. The counters
+// show that it had something to sum up.
+void Summary(benchmark::State& state, const RecordSelection& selection) {
+  FilledArchive& archive = Filled();
+  std::optional<StationSummary> summary;
+  for (auto _ : state) {
+    summary = QuerySummary(archive.Connection().Database(), selection);
+    if (!summary) {
+      state.SkipWithError("summary failed");
+      return;
+    }
+  }
+  if (summary->days.isEmpty()) state.SkipWithError("summary empty");
+  state.counters["day_groups"] = static_cast<double>(summary->days.size());
+  state.counters["lanes"] = static_cast<double>(summary->lanes.size());
+}
+
+// The last month on every lane. Goal: under 200 ms on this machine.
+void BM_SummaryMonth(benchmark::State& state) {
+  Summary(state, {QString(), QDate(2024, 2, 15), kNewestDay, QString()});
+}
+
+// The last year on every lane. Goal: under 1 s on this machine.
+void BM_SummaryYear(benchmark::State& state) {
+  Summary(state, {QString(), QDate(2023, 3, 16), kNewestDay, QString()});
+}
+
+// The last year of one make, typed as the operator types it. Goal: under 1 s
+// on this machine.
+void BM_SummaryYearText(benchmark::State& state) {
+  Summary(state, {QStringLiteral("камаз"), QDate(2023, 3, 16), kNewestDay, QString()});
+}
+
+// The last month of one lane. Goal: under 200 ms on this machine.
+void BM_SummaryMonthOneLane(benchmark::State& state) {
+  Summary(state, {QString(), QDate(2024, 2, 15), kNewestDay, QStringLiteral("LANE-2")});
 }
 
 // Six measurements of 100 points, committed with synchronous=FULL.
@@ -297,6 +375,10 @@ BENCHMARK(BM_TextFilterRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextFilterNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DateRangeAndText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortedByOwner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryYearText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryMonthOneLane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWindowTextFilter)->Unit(benchmark::kMillisecond);
