@@ -40,7 +40,7 @@ FORMAT_PACKAGES = clang-format
 # The archive's tests start private PostgreSQL servers.
 # The package test builds the Debian packages and checks them with lintian.
 PACKAGE_PACKAGES = dpkg-dev lintian
-TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql \
+TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql poppler-utils \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev

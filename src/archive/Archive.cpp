@@ -45,6 +45,7 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
   });
   connect(databaseWorker_, &DatabaseWorker::RowsRead, this, &Archive::RowsReady);
   connect(databaseWorker_, &DatabaseWorker::RecordRead, this, &Archive::RecordReady);
+  connect(databaseWorker_, &DatabaseWorker::SummaryRead, this, &Archive::SummaryReady);
   connect(databaseWorker_, &DatabaseWorker::Verified, this, &Archive::VerificationReady);
 
   spoolThread_->start();
@@ -69,6 +70,15 @@ quint64 Archive::RequestRows(const RowFilter& filter) {
   QMetaObject::invokeMethod(
       databaseWorker_,
       [worker = databaseWorker_, ticket, filter] { worker->ReadRows(ticket, filter); },
+      Qt::QueuedConnection);
+  return ticket;
+}
+
+quint64 Archive::RequestSummary(const RecordSelection& selection) {
+  const quint64 ticket = ++lastTicket_;
+  QMetaObject::invokeMethod(
+      databaseWorker_,
+      [worker = databaseWorker_, ticket, selection] { worker->ReadSummary(ticket, selection); },
       Qt::QueuedConnection);
   return ticket;
 }

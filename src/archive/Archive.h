@@ -12,6 +12,7 @@
 
 #include "archive/ArchiveSettings.h"
 #include "archive/RecordQuery.h"
+#include "archive/StationSummary.h"
 #include "archive/TestRecord.h"
 #include "archive/Verification.h"
 
@@ -52,6 +53,8 @@ class Archive : public QObject {
   // answer is empty when the archive cannot be read.
   quint64 RequestRows(const RowFilter& filter);
   quint64 RequestRecord(const QString& id);
+  // The station's summary of the records the selection holds.
+  quint64 RequestSummary(const RecordSelection& selection);
   quint64 RequestVerification();
 
   // How many spool files are set aside (refused by the database, or not
@@ -75,6 +78,7 @@ class Archive : public QObject {
   void SetAsideCountChanged(int count);
   void RowsReady(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordReady(quint64 ticket, const std::optional<StoredRecord>& record);
+  void SummaryReady(quint64 ticket, const std::optional<StationSummary>& summary);
   void VerificationReady(quint64 ticket, const std::optional<Verification>& verification);
 
  private:

@@ -34,13 +34,15 @@ QString Field(const QString& text) {
 // spreadsheets themselves put before such text makes it plain text.
 const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
 
-QString Inert(const QString& typed) {
+}  // namespace
+
+QString CsvTypedText(const QString& typed) {
   return !typed.isEmpty() && kFormulaStarts.contains(typed.front()) ? QLatin1Char('\'') + typed
                                                                     : typed;
 }
 
 // Fixed decimals from the integer itself: no binary fraction to round.
-QString Decimal(int scaled, int decimals, const QLocale& locale) {
+QString CsvDecimal(int scaled, int decimals, const QLocale& locale) {
   int divisor = 1;
   for (int i = 0; i < decimals; ++i) divisor *= 10;
   const int magnitude = std::abs(scaled);
@@ -49,32 +51,39 @@ QString Decimal(int scaled, int decimals, const QLocale& locale) {
          QStringLiteral("%1").arg(magnitude % divisor, decimals, 10, QLatin1Char('0'));
 }
 
+QString CsvLine(const QStringList& fields) {
+  QStringList quoted;
+  for (const QString& field : fields) quoted.append(Field(field));
+  return quoted.join(kSeparator) + kLineEnd;
+}
+
+QByteArray CsvFile(const QString& lines) {
+  return QByteArrayLiteral("\xEF\xBB\xBF") + lines.toUtf8();
+}
+
+namespace {
+
 QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
   const QString moment = locale.toString(row.endedAt.date(), QLocale::ShortFormat) +
                          QLatin1Char(' ') + row.endedAt.time().toString(QStringLiteral("HH:mm:ss"));
-  QStringList fields = {moment, Inert(row.vehicleNumber), Inert(row.make), Inert(row.owner),
-                        TestKindText(row.kind)};
+  QStringList fields = {moment, CsvTypedText(row.vehicleNumber), CsvTypedText(row.make),
+                        CsvTypedText(row.owner), TestKindText(row.kind)};
   if (row.result) {
-    fields << (row.result->kThousandths ? Decimal(*row.result->kThousandths, 3, locale) : kNoKMark)
-           << Decimal(row.result->opacityTenths, 1, locale) << VerdictWord(*row.result);
+    fields << (row.result->kThousandths ? CsvDecimal(*row.result->kThousandths, 3, locale)
+                                        : kNoKMark)
+           << CsvDecimal(row.result->opacityTenths, 1, locale) << VerdictWord(*row.result);
   } else {
     fields << QString() << QString() << QString();
   }
   return fields;
 }
 
-QString Line(const QStringList& fields) {
-  QStringList quoted;
-  for (const QString& field : fields) quoted.append(Field(field));
-  return quoted.join(kSeparator) + kLineEnd;
-}
-
 }  // namespace
 
 QByteArray RowsToCsv(const QVector<ArchiveRow>& rows, const QLocale& locale) {
-  QString text = Line(kHeading);
-  for (const ArchiveRow& row : rows) text += Line(Fields(row, locale));
-  return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+  QString text = CsvLine(kHeading);
+  for (const ArchiveRow& row : rows) text += CsvLine(Fields(row, locale));
+  return CsvFile(text);
 }
 
 }  // namespace kestrova

@@ -133,6 +133,14 @@ void DatabaseWorker::ReadRows(quint64 ticket, const RowFilter& filter) {
   emit RowsRead(ticket, rows);
 }
 
+void DatabaseWorker::ReadSummary(quint64 ticket, const RecordSelection& selection) {
+  const std::optional<StationSummary> summary = WithConnection([&](ArchiveConnection& connection) {
+    return QuerySummary(connection.Database(), selection);
+  });
+  if (summary) ReadSucceeded();
+  emit SummaryRead(ticket, summary);
+}
+
 void DatabaseWorker::ReadRecord(quint64 ticket, const QString& id) {
   const std::optional<StoredRecord> record = WithConnection(
       [&](ArchiveConnection& connection) { return LoadRecord(connection.Database(), id); });

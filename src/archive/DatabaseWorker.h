@@ -13,6 +13,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/RecordQuery.h"
 #include "archive/Spool.h"
+#include "archive/StationSummary.h"
 #include "archive/Verification.h"
 
 namespace kestrova {
@@ -35,6 +36,7 @@ class DatabaseWorker : public QObject {
   void FinishBy(QDeadlineTimer deadline);
   void ReadRows(quint64 ticket, const RowFilter& filter);
   void ReadRecord(quint64 ticket, const QString& id);
+  void ReadSummary(quint64 ticket, const RecordSelection& selection);
   void Verify(quint64 ticket);
 
  signals:
@@ -49,6 +51,7 @@ class DatabaseWorker : public QObject {
   void SetAsideCountChanged(int count);
   void RowsRead(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordRead(quint64 ticket, const std::optional<StoredRecord>& record);
+  void SummaryRead(quint64 ticket, const std::optional<StationSummary>& summary);
   void Verified(quint64 ticket, const std::optional<Verification>& verification);
 
  private:

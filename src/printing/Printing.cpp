@@ -119,6 +119,21 @@ void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   }
 }
 
+void TPrinting::PrintPages(const std::function<bool(QPrinter&)>& draw, const char* what,
+                           QWidget* parent) {
+  try {
+    QPrinter& printer = Printer();
+    if (!dialogs_.Ask(parent, printer)) return;
+    const OrientationRestorer orientation(printer);
+    if (!draw(printer)) {
+      qCWarning(lcPrinting) << what << "not printed: the printer" << printer.printerName()
+                            << "refused a page";
+    }
+  } catch (...) {
+    LogCaughtException(lcPrinting(), what);
+  }
+}
+
 void TPrinting::PrintChart(QWidget& chart, const ChartBackground& setBackground,
                            const QColor& configured, QWidget* parent) {
   const BackgroundRestorer restorer(setBackground, configured);

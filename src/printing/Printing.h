@@ -51,6 +51,10 @@ class TPrinting {
   void PrintChart(QWidget& chart, const ChartBackground& setBackground, const QColor& configured,
                   QWidget* parent);
 
+  // Asks for the printer and lets `draw` print its pages on it; a failure
+  // leaves a line in the log, and the operator is told nothing.
+  void PrintPages(const std::function<bool(QPrinter&)>& draw, const char* what, QWidget* parent);
+
   // Made at its first use: setting a printer up asks the print system for
   // its printers, which the main window need not wait for at start-up.
   QPrinter& Printer();

@@ -26,6 +26,7 @@
 #include "windows/ArchiveTexts.h"
 #include "windows/DialogFrame.h"
 #include "windows/ReportFiles.h"
+#include "windows/SummaryWindow.h"
 
 namespace kestrova {
 namespace {
@@ -114,6 +115,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   open->setDefault(true);
   QPushButton* exportRows = AddRowButton(bar, "ExportButton", QStringLiteral("Выгрузить в CSV"));
   verify_ = AddRowButton(bar, "VerifyButton", QStringLiteral("Проверить архив"));
+  QPushButton* summary = AddRowButton(bar, "SummaryButton", QStringLiteral("Сводка"));
   bar->addStretch();
   QPushButton* close = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
 
@@ -130,7 +132,8 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   setTabOrder(table_, open);
   setTabOrder(open, exportRows);
   setTabOrder(exportRows, verify_);
-  setTabOrder(verify_, close);
+  setTabOrder(verify_, summary);
+  setTabOrder(summary, close);
 
   connect(filterText_, &QLineEdit::textChanged, this, &ArchiveWindow::Refresh);
   connect(period_, &QCheckBox::toggled, this, [this](bool on) {
@@ -145,6 +148,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   connect(open, &QPushButton::clicked, this, &ArchiveWindow::OpenCurrentRecord);
   connect(exportRows, &QPushButton::clicked, this, &ArchiveWindow::ExportRows);
   connect(verify_, &QPushButton::clicked, this, &ArchiveWindow::VerifyArchive);
+  connect(summary, &QPushButton::clicked, this, &ArchiveWindow::ShowSummary);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   Archive& archive = services_.archive;
@@ -265,6 +269,17 @@ void ArchiveWindow::ShowVerification(quint64 ticket,
   verificationTicket_ = 0;
   verify_->setEnabled(true);
   Tell(VerificationMessage(verification));
+}
+
+void ArchiveWindow::ShowSummary() {
+  try {
+    auto* window = new SummaryWindow(services_, CurrentFilter(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+    emit SummaryOpened(window);
+  } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "showing the summary");
+  }
 }
 
 void ArchiveWindow::Tell(const QString& text) {

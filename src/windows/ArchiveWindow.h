@@ -49,6 +49,8 @@ class ArchiveWindow : public QDialog {
   // The selected rows, or every row shown when none is selected.
   void ExportRows();
   void VerifyArchive();
+  // "Сводка" of the records the search and the period select.
+  void ShowSummary();
 
   const ArchiveRowsModel& Rows() const { return *model_; }
   QTableView& Table() const { return *table_; }
@@ -63,6 +65,8 @@ class ArchiveWindow : public QDialog {
   void RowsShown();
   // A record window has been opened for the record.
   void RecordOpened(QDialog* window);
+  // The summary window has been opened.
+  void SummaryOpened(QDialog* window);
 
  private:
   RowFilter CurrentFilter() const;

@@ -22,6 +22,7 @@ const QString kReportFolder = QStringLiteral("Text");
 const QString kChartFolder = QStringLiteral("Graph");
 const QString kReportExtension = QStringLiteral("txt");
 const QString kCsvExtension = QStringLiteral("csv");
+const QString kPdfExtension = QStringLiteral("pdf");
 
 FileDialogRequest Dialog(bool save, const char16_t* title, std::vector<FileFilter> filters,
                          QStringList defaultExtensions) {
@@ -79,6 +80,13 @@ FileDialogRequest SaveCsvDialog() {
                 {kCsvExtension});
 }
 
+FileDialogRequest SaveSummaryDialog() {
+  return Dialog(true, u"Сохранение СВОДКИ",
+                {{QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("*.pdf")},
+                 {QStringLiteral("Таблицы CSV (*.csv)"), QStringLiteral("*.csv")}},
+                {kPdfExtension, kCsvExtension});
+}
+
 QString ReportFileName(const QString& chosen) { return WithExtension(chosen, kReportExtension); }
 
 TReportFiles::TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs,
@@ -91,6 +99,7 @@ TReportFiles::TReportFiles(const DocumentOpener& documents, FileDialogs& dialogs
   openChart_ = {charts, chartOpenFilter};
   saveChart_ = {charts, chartSaveFilter};
   saveCsv_ = {reports, 0};
+  saveSummary_ = {reports, 0};
 }
 
 std::optional<QString> TReportFiles::AskSaveName(FileDialogRequest request, DialogState& state,
@@ -128,23 +137,51 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
   }
 }
 
-bool TReportFiles::SaveCsv(const QByteArray& csv, const QDate& today, QWidget* parent) {
+bool TReportFiles::SaveFile(const FileDialogRequest& request, DialogState& state,
+                            const FinalName& finalName, const ContentFor& content, const char* what,
+                            QWidget* parent) {
   try {
-    FileDialogRequest request = SaveCsvDialog();
-    request.suggestedName = QStringLiteral("Архив_") + today.toString(QStringLiteral("ddMMyyyy")) +
-                            QLatin1Char('.') + kCsvExtension;
-    const std::optional<QString> name = AskSaveName(
-        request, saveCsv_,
-        [](const QString& chosen, int) { return WithExtension(chosen, kCsvExtension); }, parent);
+    const std::optional<QString> name = AskSaveName(request, state, finalName, parent);
     if (!name) return true;
-    saveCsv_.startFolder = FolderOf(*name);
-    if (WriteFileAside(*name, csv) == WriteOutcome::Written) return true;
-    qCWarning(lcUi) << "archive rows not written to" << *name;
+    state.startFolder = FolderOf(*name);
+    const QByteArray bytes = content(state.filterIndex);
+    if (!bytes.isEmpty() && WriteFileAside(*name, bytes) == WriteOutcome::Written) return true;
+    qCWarning(lcUi) << what << "not written to" << *name;
   } catch (...) {
-    LogCaughtException(lcUi(), "saving archive rows");
+    LogCaughtException(lcUi(), what);
   }
   messages_.Ask(parent, QMessageBox::Warning, kWriteProtectedMessage, QMessageBox::Ok);
   return false;
+}
+
+bool TReportFiles::SaveCsv(const QByteArray& csv, const QDate& today, QWidget* parent) {
+  FileDialogRequest request = SaveCsvDialog();
+  request.suggestedName = QStringLiteral("Архив_") + today.toString(QStringLiteral("ddMMyyyy")) +
+                          QLatin1Char('.') + kCsvExtension;
+  return SaveFile(
+      request, saveCsv_,
+      [](const QString& chosen, int) { return WithExtension(chosen, kCsvExtension); },
+      [&csv](int) { return csv; }, "archive rows", parent);
+}
+
+bool TReportFiles::SaveSummary(const SummaryContent& content, const QDate& today, QWidget* parent) {
+  const auto typeOf = [](int filterIndex) {
+    return filterIndex == static_cast<int>(SummaryFileType::Csv) ? SummaryFileType::Csv
+                                                                 : SummaryFileType::Pdf;
+  };
+  FileDialogRequest request = SaveSummaryDialog();
+  request.suggestedName = QStringLiteral("Сводка_") + today.toString(QStringLiteral("ddMMyyyy"));
+  // The chosen type's extension is added unless the name ends with it.
+  const auto finalName = [typeOf](const QString& chosen, int filterIndex) {
+    const QString extension =
+        typeOf(filterIndex) == SummaryFileType::Csv ? kCsvExtension : kPdfExtension;
+    return chosen.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)
+               ? chosen
+               : chosen + QLatin1Char('.') + extension;
+  };
+  return SaveFile(
+      request, saveSummary_, finalName,
+      [&](int filterIndex) { return content(typeOf(filterIndex)); }, "the summary", parent);
 }
 
 void TReportFiles::SaveChart(QWidget& chart, const TReportHeader& header, const QDateTime& now,

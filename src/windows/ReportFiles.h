@@ -27,6 +27,10 @@ FileDialogRequest SaveReportDialog();
 FileDialogRequest OpenChartDialog();
 FileDialogRequest SaveChartDialog();
 FileDialogRequest SaveCsvDialog();
+FileDialogRequest SaveSummaryDialog();
+
+// The types of the save-summary dialog, by filter index (0 is the first).
+enum class SummaryFileType { Pdf = 1, Csv = 2 };
 
 // A report name typed without any extension gets ".txt".
 QString ReportFileName(const QString& chosen);
@@ -51,6 +55,11 @@ class TReportFiles {
   // False when the file was chosen but not written (the operator is told);
   // a cancelled dialog is no failure.
   bool SaveCsv(const QByteArray& csv, const QDate& today, QWidget* parent);
+  // The station's summary as a PDF or a CSV file, as the operator chooses,
+  // suggested as "Сводка_<date>" in "Text"; `content` makes the chosen
+  // type's bytes, empty when it cannot. Otherwise as SaveCsv.
+  using SummaryContent = std::function<QByteArray(SummaryFileType type)>;
+  bool SaveSummary(const SummaryContent& content, const QDate& today, QWidget* parent);
 
   // For ChartSaveFilter and ChartOpenFilter at exit: the index given at
   // start-up until the dialog is used, then the one it was left with.
@@ -69,6 +78,11 @@ class TReportFiles {
   using FinalName = std::function<QString(const QString& chosen, int filterIndex)>;
   std::optional<QString> AskSaveName(FileDialogRequest request, DialogState& state,
                                      const FinalName& finalName, QWidget* parent);
+  // Asks for the name, then writes what `content` makes for the filter
+  // chosen, aside and then in place; a failure is told in the fixed box.
+  using ContentFor = std::function<QByteArray(int filterIndex)>;
+  bool SaveFile(const FileDialogRequest& request, DialogState& state, const FinalName& finalName,
+                const ContentFor& content, const char* what, QWidget* parent);
   void OpenChosen(FileDialogRequest request, DialogState& state, DialogState& pair,
                   QWidget* parent);
 
@@ -80,6 +94,7 @@ class TReportFiles {
   DialogState openChart_;
   DialogState saveChart_;
   DialogState saveCsv_;
+  DialogState saveSummary_;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,173 @@
+#include "summary/SummaryCharts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPen>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "documents/Regional.h"
+
+namespace kestrova {
+namespace {
+
+// Counts are whole tests: the axis shows whole numbers only.
+QValueAxis* CountAxis(int largest) {
+  auto* axis = new QValueAxis();
+  const int top = std::max(1, largest);
+  axis->setRange(0, top);
+  axis->setLabelFormat(QStringLiteral("%.0f"));
+  axis->setTickCount(std::min(top, 5) + 1);
+  axis->setTitleText(QStringLiteral("Испытаний"));
+  return axis;
+}
+
+QChartView* ViewOf(QChart* chart, const QString& title) {
+  chart->setTitle(title);
+  chart->setAnimationOptions(QChart::NoAnimation);
+  // Axis numbers with the regional decimal separator, as every other figure.
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(RegionalLocale());
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  auto* view = new QChartView(chart);
+  view->setRenderHint(QPainter::Antialiasing);
+  return view;
+}
+
+QPen NormPen() {
+  QPen pen(Qt::red);
+  pen.setWidthF(kNormPenWidth);
+  pen.setStyle(Qt::DashLine);
+  return pen;
+}
+
+}  // namespace
+
+QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title) {
+  auto* chart = new QChart();
+  auto* series = new QStackedBarSeries();
+  for (int layer = 0; layer < stacked.layers.size(); ++layer) {
+    auto* set = new QBarSet(stacked.layers[layer]);
+    for (int count : stacked.counts[layer]) set->append(count);
+    series->append(set);
+  }
+  chart->addSeries(series);
+  QStringList labels;
+  int largest = 0;
+  for (int period = 0; period < stacked.periods.size(); ++period) {
+    labels.append(stacked.periods[period].label);
+    int total = 0;
+    for (const QVector<int>& counts : stacked.counts) total += counts[period];
+    largest = std::max(largest, total);
+  }
+  auto* periods = new QBarCategoryAxis();
+  periods->append(labels);
+  chart->addAxis(periods, Qt::AlignBottom);
+  series->attachAxis(periods);
+  QValueAxis* counts = CountAxis(largest);
+  chart->addAxis(counts, Qt::AlignLeft);
+  series->attachAxis(counts);
+  return ViewOf(chart, title);
+}
+
+QChartView* MakeKChart(const KBars& bars, const QString& title) {
+  auto* chart = new QChart();
+  auto* series = new QBarSeries();
+  series->setBarWidth(0.9);
+  auto* set = new QBarSet(QStringLiteral("Испытаний"));
+  for (int count : bars.counts) set->append(count);
+  series->append(set);
+  chart->addSeries(series);
+
+  // A bar i stands at i on a value axis; labels at whole m-1 (every tenth
+  // bar's left edge) stay readable however many steps there are.
+  const int n = bars.counts.size();
+  auto* k = new QCategoryAxis();
+  k->setRange(-0.5, n - 0.5);
+  k->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  const int steps = n - 1;
+  const int labelEvery = steps > 40 ? 10 : (steps > 15 ? 5 : 1);
+  for (int i = 0; i < steps; i += labelEvery) k->append(bars.labels[i], i - 0.5);
+  // The results of 100 % keep their own bar at the end, named by the mark.
+  k->append(bars.labels.last(), n - 1);
+  k->setTitleText(QStringLiteral("K, м-1"));
+  chart->addAxis(k, Qt::AlignBottom);
+  series->attachAxis(k);
+  const int largest = *std::max_element(bars.counts.cbegin(), bars.counts.cend());
+  QValueAxis* counts = CountAxis(largest);
+  chart->addAxis(counts, Qt::AlignLeft);
+  series->attachAxis(counts);
+
+  if (bars.normPosition) {
+    auto* norm = new QLineSeries();
+    norm->setName(QStringLiteral("Норма"));
+    norm->setPen(NormPen());
+    norm->append(*bars.normPosition, 0);
+    norm->append(*bars.normPosition, counts->max());
+    chart->addSeries(norm);
+    norm->attachAxis(k);
+    norm->attachAxis(counts);
+  }
+  return ViewOf(chart, title);
+}
+
+QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<double> norm,
+                          const QString& title) {
+  auto* chart = new QChart();
+  auto* series = new QBarSeries();
+  auto* set = new QBarSet(QStringLiteral("Медиана K, м-1"));
+  QStringList names;
+  double top = norm.value_or(0);
+  for (const GroupFigures& lane : lanes) {
+    if (lane.medianK && !lane.medianK->beyondScale) {
+      top = std::max(top, lane.medianK->thousandths / 1000.0);
+    }
+  }
+  // A median beyond the scale: denser than any K, drawn to the top.
+  top = top > 0 ? std::ceil(top * 1.1 * 10) / 10 : 1.0;
+  for (const GroupFigures& lane : lanes) {
+    names.append(lane.name);
+    if (!lane.medianK) {
+      set->append(0);
+    } else {
+      set->append(lane.medianK->beyondScale ? top : lane.medianK->thousandths / 1000.0);
+    }
+  }
+  series->append(set);
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis();
+  axis->append(names);
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  auto* k = new QValueAxis();
+  k->setRange(0, top);
+  k->setLabelFormat(QStringLiteral("%.1f"));
+  k->setTitleText(QStringLiteral("K, м-1"));
+  chart->addAxis(k, Qt::AlignLeft);
+  series->attachAxis(k);
+  if (norm) {
+    // Across the whole chart, from the first bar's edge to the last's.
+    auto* line = new QLineSeries();
+    line->setName(QStringLiteral("Норма"));
+    line->setPen(NormPen());
+    auto* across = new QValueAxis();
+    across->setRange(0, 1);
+    across->setVisible(false);
+    chart->addAxis(across, Qt::AlignTop);
+    line->append(0, *norm);
+    line->append(1, *norm);
+    chart->addSeries(line);
+    line->attachAxis(across);
+    line->attachAxis(k);
+  }
+  return ViewOf(chart, title);
+}
+
+}  // namespace kestrova

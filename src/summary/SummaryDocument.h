@@ -1,0 +1,47 @@
+// The summary as a document: what it covers (period, search, lanes, norm, the
+// moment it was made) and its figures as tables of texts, the one source of
+// the window's tables, the printed page and the CSV file.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <utility>
+
+#include "archive/StationSummary.h"
+
+namespace kestrova {
+
+struct SummaryDocument {
+  StationSummary summary;
+  RecordSelection selection;
+  QString normsLine;
+  QDateTime made;
+};
+
+// Label and value: "Период", "Поиск", "Линии", "Норма", "Составлена".
+QVector<std::pair<QString, QString>> HeadingFields(const SummaryDocument& document);
+
+struct SummaryTable {
+  QString title;
+  QStringList heading;
+  QVector<QStringList> rows;
+};
+
+// By period and verdict, by period and decision, the K steps, the makes, the
+// lanes, and each lane's newest record (number and hash).
+QVector<SummaryTable> SummaryTables(const SummaryDocument& document);
+
+// Their places in the list.
+inline constexpr int kVerdictTable = 0;
+inline constexpr int kDecisionTable = 1;
+inline constexpr int kKStepsTable = 2;
+inline constexpr int kMakesTable = 3;
+inline constexpr int kLanesTable = 4;
+inline constexpr int kAnchorsTable = 5;
+
+// The heading and every table in the archive's CSV conventions.
+QByteArray SummaryCsv(const SummaryDocument& document);
+
+}  // namespace kestrova

@@ -1,0 +1,260 @@
+// "Сводка": lane and norm at the top, what the summary covers, a tab for each
+// chart and table, and the print and save commands.
+#include "windows/SummaryWindow.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "about/MessageBoxes.h"
+#include "archive/Archive.h"
+#include "documents/Norms.h"
+#include "printing/Printing.h"
+#include "summary/SummaryCharts.h"
+#include "summary/SummaryFigures.h"
+#include "summary/SummaryPage.h"
+#include "windows/AccessibleNames.h"
+#include "windows/DialogFrame.h"
+#include "windows/ReportFiles.h"
+
+namespace kestrova {
+namespace {
+
+constexpr QSize kStartSize{980, 680};
+const QString kAllLanes = QStringLiteral("Все линии");
+
+QTableWidget* MakeTable(const char* objectName, const QString& accessibleName) {
+  auto* table = new QTableWidget();
+  table->setObjectName(QLatin1String(objectName));
+  table->setAccessibleName(accessibleName);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setTabKeyNavigation(false);
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
+void FillTable(QTableWidget& widget, const SummaryTable& table) {
+  widget.clear();
+  widget.setColumnCount(table.heading.size());
+  widget.setHorizontalHeaderLabels(table.heading);
+  widget.setRowCount(table.rows.size());
+  for (int row = 0; row < table.rows.size(); ++row) {
+    for (int column = 0; column < table.rows[row].size(); ++column) {
+      auto* item = new QTableWidgetItem(table.rows[row][column]);
+      // Figures line up on the right, names on the left.
+      if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      widget.setItem(row, column, item);
+    }
+  }
+}
+
+QString HeadingText(const SummaryDocument& document) {
+  QStringList fields;
+  for (const auto& [label, value] : HeadingFields(document)) {
+    // The norm has its own box at the top; the moment is for paper.
+    if (label == QLatin1String("Норма") || label == QLatin1String("Составлена")) continue;
+    fields.append(label + QStringLiteral(": ") + value);
+  }
+  return fields.join(QStringLiteral("   "));
+}
+
+}  // namespace
+
+SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
+                             const RecordSelection& selection, QWidget* parent)
+    : QDialog(parent),
+      services_(services),
+      selection_(selection),
+      lane_(new QComboBox()),
+      norm_(new QComboBox()),
+      heading_(new QLabel()),
+      state_(new QLabel()),
+      tabs_(new QTabWidget()),
+      makes_(MakeTable("MakesTable", QStringLiteral("Марки"))),
+      lanes_(MakeTable("LanesTable", QStringLiteral("Линии"))),
+      anchors_(MakeTable("AnchorsTable", QStringLiteral("Последние записи линий"))) {
+  setObjectName(QStringLiteral("SummaryWindow"));
+  setWindowTitle(QStringLiteral("Сводка"));
+  resize(kStartSize);
+
+  lane_->setObjectName(QStringLiteral("LaneBox"));
+  lane_->addItem(kAllLanes);
+  norm_->setObjectName(QStringLiteral("NormBox"));
+  int32_t normIndex = services_.settings.NormIndex;
+  LoadNormsList(norms_, normIndex, services_.programFolder);
+  for (const QString& line : norms_) norm_->addItem(line.trimmed());
+  norm_->setCurrentIndex(normIndex);
+  auto* top = new QHBoxLayout();
+  auto* laneLabel = new QLabel(QStringLiteral("&Линия:"));
+  NameByLabel(laneLabel, lane_);
+  auto* normLabel = new QLabel(QStringLiteral("&Норма:"));
+  NameByLabel(normLabel, norm_);
+  top->addWidget(laneLabel);
+  top->addWidget(lane_);
+  top->addSpacing(16);
+  top->addWidget(normLabel);
+  top->addWidget(norm_, 1);
+  heading_->setObjectName(QStringLiteral("HeadingLabel"));
+  heading_->setWordWrap(true);
+  state_->setObjectName(QStringLiteral("StateLabel"));
+
+  tabs_->setObjectName(QStringLiteral("SummaryTabs"));
+  const QString chartTabs[kSummaryCharts] = {QStringLiteral("Результат"), QStringLiteral("Решение"),
+                                             QStringLiteral("K"), QStringLiteral("Линии")};
+  for (int i = 0; i < kSummaryCharts; ++i) {
+    auto* page = new QWidget();
+    chartPlaces_[i] = new QVBoxLayout(page);
+    chartPlaces_[i]->setContentsMargins(0, 0, 0, 0);
+    if (i == static_cast<int>(SummaryChart::Lanes)) {
+      tabs_->addTab(makes_, QStringLiteral("Марки"));
+      chartPlaces_[i]->addWidget(lanes_);
+      chartPlaces_[i]->addWidget(anchors_);
+    }
+    tabs_->addTab(page, chartTabs[i]);
+  }
+
+  auto* bar = new QHBoxLayout();
+  print_ = AddRowButton(bar, "PrintSummaryButton", QStringLiteral("Печать сводки"));
+  save_ = AddRowButton(bar, "SaveSummaryButton", QStringLiteral("Сохранить сводку"));
+  bar->addStretch();
+  QPushButton* close = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(heading_);
+  layout->addWidget(tabs_, 1);
+  layout->addWidget(state_);
+  layout->addLayout(bar);
+  setTabOrder(lane_, norm_);
+  setTabOrder(norm_, tabs_);
+  setTabOrder(tabs_, print_);
+  setTabOrder(print_, save_);
+  setTabOrder(save_, close);
+
+  connect(lane_, &QComboBox::currentIndexChanged, this, &SummaryWindow::Refresh);
+  connect(norm_, &QComboBox::currentIndexChanged, this, &SummaryWindow::ShowFigures);
+  connect(print_, &QPushButton::clicked, this, &SummaryWindow::PrintSummary);
+  connect(save_, &QPushButton::clicked, this, &SummaryWindow::SaveSummary);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(&services_.archive, &Archive::SummaryReady, this, &SummaryWindow::ShowSummary);
+  Refresh();
+}
+
+QChartView* SummaryWindow::Chart(SummaryChart chart) const {
+  return charts_[static_cast<int>(chart)];
+}
+
+void SummaryWindow::Refresh() {
+  if (ticket_ != 0) {
+    refreshAgain_ = true;
+    return;
+  }
+  RecordSelection selection = selection_;
+  selection.lane = lane_->currentIndex() > 0 ? lane_->currentText() : QString();
+  state_->setText(QStringLiteral("Сводка составляется…"));
+  print_->setEnabled(false);
+  save_->setEnabled(false);
+  ticket_ = services_.archive.RequestSummary(selection);
+}
+
+void SummaryWindow::ShowSummary(quint64 ticket, const std::optional<StationSummary>& summary) {
+  if (ticket != ticket_) return;
+  ticket_ = 0;
+  if (refreshAgain_) {
+    refreshAgain_ = false;
+    Refresh();
+    return;
+  }
+  if (!summary) {
+    document_.reset();
+    state_->setText(QStringLiteral("Архив недоступен"));
+    emit SummaryShown();
+    return;
+  }
+  FillLanes(summary->anchors);
+  document_ = SummaryDocument{*summary, selection_, QString(), QDateTime::currentDateTime()};
+  document_->selection.lane = lane_->currentIndex() > 0 ? lane_->currentText() : QString();
+  const bool empty = summary->days.isEmpty();
+  state_->setText(empty ? QStringLiteral("Записей не найдено") : QString());
+  print_->setEnabled(true);
+  save_->setEnabled(true);
+  ShowFigures();
+  emit SummaryShown();
+}
+
+// The lanes the archive knows, added as they appear; the choice stays.
+void SummaryWindow::FillLanes(const QVector<LaneAnchor>& anchors) {
+  for (const LaneAnchor& anchor : anchors) {
+    if (lane_->findText(anchor.computer, Qt::MatchExactly) < 0) {
+      const QSignalBlocker quiet(lane_);
+      lane_->addItem(anchor.computer);
+    }
+  }
+}
+
+void SummaryWindow::ShowFigures() {
+  if (!document_) return;
+  document_->normsLine =
+      norm_->currentIndex() >= 0 ? norms_.value(norm_->currentIndex()) : QString();
+  heading_->setText(HeadingText(*document_));
+  const QVector<SummaryTable> tables = SummaryTables(*document_);
+  const StationSummary& summary = document_->summary;
+  const std::optional<double> norm = NormK(document_->normsLine);
+  const QDate& from = document_->selection.from;
+  const QDate& to = document_->selection.to;
+  SetChart(SummaryChart::Verdict,
+           MakePeriodChart(StackDays(summary.days, from, to, StackBy::Verdict),
+                           tables[kVerdictTable].title));
+  SetChart(SummaryChart::Decision,
+           MakePeriodChart(StackDays(summary.days, from, to, StackBy::Decision),
+                           tables[kDecisionTable].title));
+  SetChart(SummaryChart::K, MakeKChart(KBarsOf(summary.k, norm), tables[kKStepsTable].title));
+  SetChart(SummaryChart::Lanes,
+           MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям")));
+  FillTable(*makes_, tables[kMakesTable]);
+  FillTable(*lanes_, tables[kLanesTable]);
+  FillTable(*anchors_, tables[kAnchorsTable]);
+}
+
+void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
+  const int place = static_cast<int>(chart);
+  view->setObjectName(QStringLiteral("SummaryChart%1").arg(place));
+  view->setAccessibleName(view->chart()->title());
+  if (charts_[place]) {
+    chartPlaces_[place]->replaceWidget(charts_[place], view);
+    charts_[place]->hide();
+    charts_[place]->deleteLater();
+  } else {
+    chartPlaces_[place]->insertWidget(0, view, 1);
+  }
+  charts_[place] = view;
+}
+
+void SummaryWindow::PrintSummary() {
+  if (!document_) return;
+  const SummaryDocument document = *document_;
+  services_.printing.PrintPages(
+      [&document](QPrinter& printer) { return kestrova::PrintSummary(printer, document); },
+      "the summary", this);
+}
+
+void SummaryWindow::SaveSummary() {
+  if (!document_) return;
+  const SummaryDocument document = *document_;
+  services_.files.SaveSummary(
+      [&document](SummaryFileType type) {
+        return type == SummaryFileType::Csv ? SummaryCsv(document) : SummaryPdf(document);
+      },
+      QDate::currentDate(), this);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,79 @@
+// "Сводка": the station's summary of the records the archive window selects,
+// for all lanes or one, as charts and tables, printed or saved as PDF or CSV.
+// The figures come from the archive's thread; the window never waits on them.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+
+#include "summary/SummaryDocument.h"
+#include "windows/ArchiveWindow.h"
+
+class QBoxLayout;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kestrova {
+
+// The window's charts, one to a tab.
+enum class SummaryChart { Verdict, Decision, K, Lanes };
+inline constexpr int kSummaryCharts = 4;
+
+class SummaryWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `selection` is the archive window's search and period; the lane is
+  // chosen here.
+  SummaryWindow(const ArchiveWindowServices& services, const RecordSelection& selection,
+                QWidget* parent = nullptr);
+
+  // Asks the archive again; while an answer is awaited, newer requests are
+  // folded into one that follows it.
+  void Refresh();
+  void PrintSummary();
+  void SaveSummary();
+
+  // The summary shown; nothing before the first answer or when the archive
+  // could not answer.
+  const std::optional<SummaryDocument>& Document() const { return document_; }
+  bool Waiting() const { return ticket_ != 0; }
+  QChartView* Chart(SummaryChart chart) const;
+
+ signals:
+  // The charts and tables have been replaced by the archive's answer.
+  void SummaryShown();
+
+ private:
+  void ShowSummary(quint64 ticket, const std::optional<StationSummary>& summary);
+  void ShowFigures();
+  void FillLanes(const QVector<LaneAnchor>& anchors);
+  void SetChart(SummaryChart chart, QChartView* view);
+
+  ArchiveWindowServices services_;
+  RecordSelection selection_;
+  QStringList norms_;
+  std::optional<SummaryDocument> document_;
+  QComboBox* lane_;
+  QComboBox* norm_;
+  QLabel* heading_;
+  QLabel* state_;
+  QTabWidget* tabs_;
+  QTableWidget* makes_;
+  QTableWidget* lanes_;
+  QTableWidget* anchors_;
+  QPushButton* print_;
+  QPushButton* save_;
+  // Each chart's tab holds it in this layout, replaced at each answer.
+  QChartView* charts_[kSummaryCharts] = {};
+  QBoxLayout* chartPlaces_[kSummaryCharts] = {};
+  quint64 ticket_ = 0;
+  bool refreshAgain_ = false;
+};
+
+}  // namespace kestrova
