@@ -94,7 +94,11 @@ SelectionCondition ConditionFor(const RecordSelection& selection) {
       QStringLiteral("utc_time >= ? AND utc_time < ? AND search_text LIKE ? ESCAPE '\\'"),
       {UtcStart(selection.from), UtcEnd(selection.to), ContainsPattern(selection.text.toLower())}};
   if (!selection.lane.isEmpty()) {
-    condition.sql += QStringLiteral(" AND computer = ?");
+    // Written so that no index can serve it: given "computer = ?", SQLite
+    // reads the lane's whole chain through the (computer, sequence) key
+    // rather than the period through the time index, six times slower for a
+    // month. A lane's share of a period is read off the time index instead.
+    condition.sql += QStringLiteral(" AND (computer || '') = ?");
     condition.values.append(selection.lane);
   }
   return condition;

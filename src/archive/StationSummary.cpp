@@ -1,6 +1,5 @@
 // Each figure of the summary is one grouped query on the records table, the
-// same SQL on both engines; the medians come from window functions, which
-// both have. All queries read one snapshot, so the figures agree with each
+// same SQL on both engines. All queries read one snapshot, so the figures agree with each
 // other even while lanes deliver records.
 #include "archive/StationSummary.h"
 
@@ -8,6 +7,7 @@
 #include <QMap>
 #include <QSqlQuery>
 #include <algorithm>
+#include <vector>
 
 #include "archive/SqlStatement.h"
 #include "documents/ReportHeader.h"
@@ -106,10 +106,37 @@ std::optional<KDistribution> QueryK(const QSqlDatabase& db, const SelectionCondi
 // lane itself, or a make's rank among the makes named.
 using Grouping = Statement;
 
+// The middle of a group's K values given as (K, how many), a result of
+// 100 % (no K) ordered above every K: the middle value, or the mean of the
+// middle two; beyond the scale when one of them is such a result.
+MedianK MedianOf(std::vector<std::pair<std::optional<int>, int>> values) {
+  std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) {
+    if (a.first.has_value() != b.first.has_value()) return a.first.has_value();
+    return a.first < b.first;
+  });
+  int total = 0;
+  for (const auto& value : values) total += value.second;
+  // The places (from 1) of the middle one or two.
+  const int low = (total + 1) / 2;
+  const int high = (total + 2) / 2;
+  std::optional<int> lowValue;
+  std::optional<int> highValue;
+  int seen = 0;
+  for (const auto& [k, count] : values) {
+    if (seen < low && low <= seen + count) lowValue = k;
+    if (seen < high && high <= seen + count) highValue = k;
+    seen += count;
+  }
+  MedianK median;
+  median.beyondScale = !lowValue || !highValue;
+  if (!median.beyondScale) median.thousandths = (*lowValue + *highValue) / 2.0;
+  return median;
+}
+
 // The tests of each group and how many of them were found unfit, then the
-// median K of the group's free-acceleration results: the middle one, or the
-// mean of the middle two, with a result of 100 % ordered above every K.
-// The figures by the expression's value; each is named by that value.
+// median K of the group's free-acceleration results from how many results
+// each K value has: the database groups, the program finds the middle of
+// a few hundred values at most, where a window function would sort every row.
 std::optional<QMap<QString, GroupFigures>> QueryGroups(const QSqlDatabase& db,
                                                        const SelectionCondition& condition,
                                                        const Grouping& grouping) {
@@ -127,26 +154,22 @@ std::optional<QMap<QString, GroupFigures>> QueryGroups(const QSqlDatabase& db,
       groups.insert(key, {key, query->value(1).toInt(), query->value(2).toInt(), std::nullopt});
     }
   }
-  Statement medians{
-      QStringLiteral(
-          "SELECT grp, AVG(k), COUNT(*) - COUNT(k) FROM ("
-          " SELECT grp, k, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY (k IS NULL), k) AS place,"
-          " COUNT(*) OVER (PARTITION BY grp) AS total FROM ("
-          "  SELECT %1 AS grp, k_thousandths AS k FROM records"
-          "  WHERE %2 AND kind = ? AND opacity_tenths IS NOT NULL) AS grouped) AS ranked"
-          " WHERE place = (total + 1) / 2 OR place = (total + 2) / 2 GROUP BY grp")
-          .arg(grouping.sql, condition.sql),
-      grouping.values};
-  medians.values << condition.values << kFreeAcceleration;
-  std::optional<QSqlQuery> query = Run(db, medians);
+  Statement kValues{QStringLiteral("SELECT %1, k_thousandths, COUNT(*) FROM records WHERE %2"
+                                   " AND kind = ? AND opacity_tenths IS NOT NULL GROUP BY 1, 2")
+                        .arg(grouping.sql, condition.sql),
+                    grouping.values};
+  kValues.values << condition.values << kFreeAcceleration;
+  std::optional<QSqlQuery> query = Run(db, kValues);
   if (!query) return std::nullopt;
+  QMap<QString, std::vector<std::pair<std::optional<int>, int>>> values;
   while (query->next()) {
-    const auto group = groups.find(query->value(0).toString());
-    if (group == groups.end()) continue;
-    MedianK median;
-    median.beyondScale = query->value(2).toInt() > 0;
-    if (!median.beyondScale) median.thousandths = query->value(1).toDouble();
-    group->medianK = median;
+    const QVariant k = query->value(1);
+    values[query->value(0).toString()].emplace_back(
+        k.isNull() ? std::nullopt : std::optional<int>(k.toInt()), query->value(2).toInt());
+  }
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    const auto group = groups.find(it.key());
+    if (group != groups.end()) group->medianK = MedianOf(it.value());
   }
   return groups;
 }
@@ -240,19 +263,28 @@ bool QueryMakes(const QSqlDatabase& db, const SelectionCondition& condition,
   return true;
 }
 
+// Lane by lane through the (computer, sequence) key: a few look-ups per
+// lane, however many records the archive holds.
 std::optional<QVector<LaneAnchor>> QueryAnchors(const QSqlDatabase& db) {
-  std::optional<QSqlQuery> query = RunStatement(
-      db, QStringLiteral("SELECT r.computer, r.sequence, r.hash FROM records r JOIN ("
-                         "SELECT computer, MAX(sequence) AS newest FROM records GROUP BY computer"
-                         ") n ON r.computer = n.computer AND r.sequence = n.newest"
-                         " ORDER BY r.computer"));
-  if (!query) return std::nullopt;
   QVector<LaneAnchor> anchors;
-  while (query->next()) {
-    anchors.append(
-        {query->value(0).toString(), query->value(1).toInt(), query->value(2).toString()});
+  std::optional<QSqlQuery> lane =
+      RunStatement(db, QStringLiteral("SELECT MIN(computer) FROM records"));
+  for (;;) {
+    if (!lane || !lane->next()) return std::nullopt;
+    if (lane->value(0).isNull()) return anchors;
+    const QString computer = lane->value(0).toString();
+    {
+      std::optional<QSqlQuery> newest =
+          RunStatement(db,
+                       QStringLiteral("SELECT sequence, hash FROM records WHERE computer = ?"
+                                      " ORDER BY sequence DESC LIMIT 1"),
+                       {computer});
+      if (!newest || !newest->next()) return std::nullopt;
+      anchors.append({computer, newest->value(0).toInt(), newest->value(1).toString()});
+    }
+    lane = RunStatement(db, QStringLiteral("SELECT MIN(computer) FROM records WHERE computer > ?"),
+                        {computer});
   }
-  return anchors;
 }
 
 }  // namespace
