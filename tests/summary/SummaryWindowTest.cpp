@@ -1,0 +1,211 @@
+// "Сводка" opened from the archive window on the fixture archive (SQLite):
+// the charts' series hold the fixture's figures, the norm chosen is drawn,
+// a lane chosen asks the archive again, the archive window's search carries
+// over, and the summary is printed and saved as PDF and CSV through the
+// program's dialogs.
+#include <gtest/gtest.h>
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedBarSeries>
+#include <QTableWidget>
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "about/DocumentOpener.h"
+#include "archive/SummaryFixture.h"
+#include "documents/Regional.h"
+#include "printing/Printing.h"
+#include "support/RunEventLoop.h"
+#include "support/TempFolder.h"
+#include "windows/ArchiveWindow.h"
+#include "windows/RecordingSeams.h"
+#include "windows/ReportFiles.h"
+#include "windows/SummaryWindow.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunEventLoopUntil;
+
+constexpr auto kArchivePatience = 20s;
+
+// Each bar set's label with its values, in order.
+QStringList Sets(const QChartView* view) {
+  QStringList sets;
+  if (!view || view->chart()->series().isEmpty()) return sets;
+  const auto* series = qobject_cast<const QAbstractBarSeries*>(view->chart()->series().first());
+  if (!series) return sets;
+  for (const QBarSet* set : series->barSets()) {
+    QStringList values;
+    for (int i = 0; i < set->count(); ++i) values.append(QString::number(set->at(i)));
+    sets.append(set->label() + QStringLiteral(": ") + values.join(QLatin1Char(' ')));
+  }
+  return sets;
+}
+
+QStringList Column(const QTableWidget* table, int column) {
+  QStringList texts;
+  for (int row = 0; table && row < table->rowCount(); ++row) {
+    texts.append(table->item(row, column)->text());
+  }
+  return texts;
+}
+
+class SummaryWindowTest : public ::testing::Test {
+ protected:
+  SummaryWindowTest() { PinRegionalLocale(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+  void SetUp() override {
+    ASSERT_TRUE(QDir(folder_.Path()).mkdir(QStringLiteral("Text")));
+    archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
+    QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
+    const QVector<TestRecord> records = test::SummaryFixtureRecords();
+    for (const TestRecord& record : records) archive_->Append(record);
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return delivered.count() == records.size(); }, kArchivePatience));
+    archiveWindow_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
+        *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
+    QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
+    archiveWindow_->show();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
+                                  kArchivePatience));
+  }
+
+  // "Сводка" pressed in the archive window, and its first answer shown.
+  SummaryWindow* OpenSummary() {
+    QSignalSpy opened(archiveWindow_.get(), &ArchiveWindow::SummaryOpened);
+    QTest::mouseClick(Child<QPushButton>(*archiveWindow_, "SummaryButton"), Qt::LeftButton);
+    EXPECT_EQ(opened.count(), 1);
+    if (opened.isEmpty()) return nullptr;
+    auto* window = qobject_cast<SummaryWindow*>(opened[0][0].value<QDialog*>());
+    EXPECT_NE(window, nullptr);
+    if (window) AwaitAnswer(*window);
+    return window;
+  }
+
+  void AwaitAnswer(SummaryWindow& window) {
+    EXPECT_TRUE(RunEventLoopUntil([&] { return !window.Waiting() && window.Document(); },
+                                  kArchivePatience));
+  }
+
+  template <typename T>
+  static T* Child(const QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  test::TempFolder folder_;
+  test::RecordingSeams seams_;
+  DocumentOpener documents_{folder_.Path(), seams_, seams_};
+  TReportFiles files_{documents_, seams_, seams_, 0, 0};
+  TPrinting printing_{seams_};
+  TSettingsRec settings_ = DefaultSettings;
+  std::unique_ptr<Archive> archive_;
+  std::unique_ptr<ArchiveWindow> archiveWindow_;
+};
+
+TEST_F(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(
+      Sets(window->Chart(SummaryChart::Verdict)),
+      QStringList({"действителен: 2 1 1",
+                   "Результат недействителен,убывающая последовательность: 0 1 0",
+                   "Результат недействителен,превышение зоны: 0 1 1", "Установка нуля: 1 0 0"}));
+  EXPECT_EQ(Sets(window->Chart(SummaryChart::Decision)),
+            QStringList({"ГОДЕН: 1 0 1", "НЕ ГОДЕН: 1 1 1", "НА ДОРАБОТКУ: 0 1 0",
+                         "без решения: 0 1 0", "Установка нуля: 1 0 0"}));
+  // Steps 0,0 to 2,5, then the result of 100 % on a bar of its own.
+  const QStringList k = Sets(window->Chart(SummaryChart::K));
+  ASSERT_EQ(k.size(), 1);
+  EXPECT_EQ(k.first(), QStringLiteral("Испытаний: 0 2 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 "
+                                      "0 1 1"));
+  // The first norms line, "по ГОСТ без наддува: 2,5 м-1", drawn between the
+  // bars of 2,4 and 2,5.
+  QLineSeries* norm = nullptr;
+  for (QAbstractSeries* series : window->Chart(SummaryChart::K)->chart()->series()) {
+    if (auto* line = qobject_cast<QLineSeries*>(series)) norm = line;
+  }
+  ASSERT_NE(norm, nullptr);
+  EXPECT_DOUBLE_EQ(norm->at(0).x(), 24.5);
+  EXPECT_EQ(Sets(window->Chart(SummaryChart::Lanes)), QStringList({"Медиана K, м-1: 1.299 0.15"}));
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "MakesTable"), 0),
+            QStringList({"КАМАЗ", "ГАЗ", "МАЗ"}));
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "LanesTable"), 3), QStringList({"1,299", "0,150"}));
+
+  // The other norm moves the line without asking the archive.
+  Child<QComboBox>(*window, "NormBox")->setCurrentIndex(1);
+  EXPECT_FALSE(window->Waiting());
+  for (QAbstractSeries* series : window->Chart(SummaryChart::K)->chart()->series()) {
+    if (auto* line = qobject_cast<QLineSeries*>(series)) {
+      EXPECT_DOUBLE_EQ(line->at(0).x(), 29.5);
+    }
+  }
+
+  auto* lane = Child<QComboBox>(*window, "LaneBox");
+  ASSERT_EQ(lane->count(), 3);
+  lane->setCurrentIndex(lane->findText(QStringLiteral("LANE-2")));
+  EXPECT_TRUE(window->Waiting());
+  AwaitAnswer(*window);
+  EXPECT_EQ(Sets(window->Chart(SummaryChart::Verdict)),
+            QStringList({"действителен: 0 1",
+                         "Результат недействителен,убывающая последовательность: 1 0",
+                         "Результат недействителен,превышение зоны: 0 1"}));
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "LanesTable"), 0), QStringList({"LANE-2"}));
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "AnchorsTable"), 1), QStringList({"3"}));
+}
+
+TEST_F(SummaryWindowTest, TheArchiveWindowsSearchCarriesOver) {
+  QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
+  Child<QLineEdit>(*archiveWindow_, "FilterEdit")->setText(QStringLiteral("газ"));
+  ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
+                                kArchivePatience));
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "MakesTable"), 0), QStringList({"ГАЗ"}));
+  EXPECT_TRUE(
+      Child<QLabel>(*window, "HeadingLabel")->text().contains(QStringLiteral("Поиск: газ")));
+}
+
+TEST_F(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(Child<QPushButton>(*window, "PrintSummaryButton"), Qt::LeftButton);
+  EXPECT_EQ(seams_.log.last(), QStringLiteral("print dialog"));
+
+  const QString text = folder_.Path() + QStringLiteral("Text/");
+  // The type chosen names the file's extension unless the name has it.
+  seams_.fileAnswers.push_back({text + QStringLiteral("month"), 1});
+  seams_.fileAnswers.push_back({text + QStringLiteral("month.CSV"), 2});
+  QTest::mouseClick(Child<QPushButton>(*window, "SaveSummaryButton"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*window, "SaveSummaryButton"), Qt::LeftButton);
+  ASSERT_EQ(seams_.fileRequests.size(), 2u);
+  EXPECT_EQ(seams_.fileRequests[0].title, QStringLiteral("Сохранение СВОДКИ"));
+  EXPECT_TRUE(seams_.fileRequests[0].suggestedName.startsWith(QStringLiteral("Сводка_")));
+  EXPECT_EQ(seams_.fileRequests[0].startFolder, folder_.Path() + QStringLiteral("Text"));
+
+  QFile pdf(text + QStringLiteral("month.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+  QFile csv(text + QStringLiteral("month.CSV"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(saved.contains(QStringLiteral("КАМАЗ;3;33,3;1,299\r\n")));
+  EXPECT_FALSE(QFile::exists(text + QStringLiteral("month.CSV.csv")));
+}
+
+}  // namespace
+}  // namespace kestrova
