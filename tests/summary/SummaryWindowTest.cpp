@@ -1,4 +1,5 @@
-// "Сводка" opened from the archive window on the fixture archive (SQLite):
+// "Сводка" opened from the archive window on the fixture archive, on both
+// engines:
 // the charts' series hold the fixture's figures, the norm chosen is drawn,
 // a lane chosen asks the archive again, the archive window's search carries
 // over, and the summary is printed and saved as PDF and CSV through the
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "about/DocumentOpener.h"
+#include "archive/ArchiveFixtures.h"
 #include "archive/SummaryFixture.h"
 #include "documents/Regional.h"
 #include "printing/Printing.h"
@@ -63,13 +65,15 @@ QStringList Column(const QTableWidget* table, int column) {
   return texts;
 }
 
-class SummaryWindowTest : public ::testing::Test {
+class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
  protected:
   SummaryWindowTest() { PinRegionalLocale(QLocale(QLocale::Russian, QLocale::Russia)); }
 
   void SetUp() override {
+    if (database_.Skipped()) GTEST_SKIP() << database_.Problem().toStdString();
+    ASSERT_TRUE(database_.Problem().isEmpty()) << database_.Problem().toStdString();
     ASSERT_TRUE(QDir(folder_.Path()).mkdir(QStringLiteral("Text")));
-    archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
+    archive_ = std::make_unique<Archive>(folder_.Path(), database_.Settings());
     QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
     const QVector<TestRecord> records = test::SummaryFixtureRecords();
     for (const TestRecord& record : records) archive_->Append(record);
@@ -107,6 +111,7 @@ class SummaryWindowTest : public ::testing::Test {
     return child;
   }
 
+  test::ArchiveDatabase database_{GetParam()};
   test::TempFolder folder_;
   test::RecordingSeams seams_;
   DocumentOpener documents_{folder_.Path(), seams_, seams_};
@@ -117,7 +122,7 @@ class SummaryWindowTest : public ::testing::Test {
   std::unique_ptr<ArchiveWindow> archiveWindow_;
 };
 
-TEST_F(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
+TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(
@@ -168,7 +173,7 @@ TEST_F(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
   EXPECT_EQ(Column(Child<QTableWidget>(*window, "AnchorsTable"), 1), QStringList({"3"}));
 }
 
-TEST_F(SummaryWindowTest, TheArchiveWindowsSearchCarriesOver) {
+TEST_P(SummaryWindowTest, TheArchiveWindowsSearchCarriesOver) {
   QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
   Child<QLineEdit>(*archiveWindow_, "FilterEdit")->setText(QStringLiteral("газ"));
   ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
@@ -180,7 +185,7 @@ TEST_F(SummaryWindowTest, TheArchiveWindowsSearchCarriesOver) {
       Child<QLabel>(*window, "HeadingLabel")->text().contains(QStringLiteral("Поиск: газ")));
 }
 
-TEST_F(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
+TEST_P(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
   QTest::mouseClick(Child<QPushButton>(*window, "PrintSummaryButton"), Qt::LeftButton);
@@ -206,6 +211,12 @@ TEST_F(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
   EXPECT_TRUE(saved.contains(QStringLiteral("КАМАЗ;3;33,3;1,299\r\n")));
   EXPECT_FALSE(QFile::exists(text + QStringLiteral("month.CSV.csv")));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, SummaryWindowTest,
+                         ::testing::Values(ArchiveEngine::SQLite, ArchiveEngine::PostgreSQL),
+                         [](const auto& info) {
+                           return test::EngineName(info.param).toStdString();
+                         });
 
 }  // namespace
 }  // namespace kestrova

@@ -10,6 +10,7 @@
 #include "windows/Kateg.h"
 #include "windows/Nabor1.h"
 #include "windows/Options.h"
+#include "windows/SummaryWindow.h"
 
 namespace kestrova::test {
 
@@ -40,6 +41,8 @@ const std::vector<QWidget*>& ProgramDialogs::Windows() {
       {*archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()}, parent);
   archiveWindow->findChild<QCheckBox*>(QStringLiteral("PeriodBox"))->setChecked(true);
   windows_.push_back(archiveWindow);
+  windows_.push_back(new SummaryWindow(
+      {*archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()}, {}, parent));
   StoredRecord stored;
   stored.record.kind = TestKind::FreeAcceleration;
   stored.record.endedAt = QDateTime(QDate(2024, 3, 15), QTime(10, 20), QTimeZone(3 * 3600));
