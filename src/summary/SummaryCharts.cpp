@@ -18,13 +18,36 @@
 namespace kestrova {
 namespace {
 
-// Counts are whole tests: the axis shows whole numbers only.
+constexpr int kPeriodsWrittenAcross = 7;
+// K, m-1, up to which the lanes' scale is marked every half unit.
+constexpr double kHalfStepsUpTo = 4.0;
+
+// Counts are whole tests: ticks at a round step (1, 2, 5, 10, 20, 50, ...)
+// that gives at most five intervals, the top on a tick.
 QValueAxis* CountAxis(int largest) {
+  constexpr int kMostIntervals = 5;
+  int step = 1;
+  for (int decade = 1;; decade *= 10) {
+    if (largest <= kMostIntervals * decade) {
+      step = decade;
+      break;
+    }
+    if (largest <= kMostIntervals * 2 * decade) {
+      step = 2 * decade;
+      break;
+    }
+    if (largest <= kMostIntervals * 5 * decade) {
+      step = 5 * decade;
+      break;
+    }
+  }
+  const int top = std::max(step, (largest + step - 1) / step * step);
   auto* axis = new QValueAxis();
-  const int top = std::max(1, largest);
   axis->setRange(0, top);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
   axis->setLabelFormat(QStringLiteral("%.0f"));
-  axis->setTickCount(std::min(top, 5) + 1);
   axis->setTitleText(QStringLiteral("Испытаний"));
   return axis;
 }
@@ -69,6 +92,8 @@ QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title) 
   }
   auto* periods = new QBarCategoryAxis();
   periods->append(labels);
+  // Many bars leave each too narrow for its period's name written across.
+  if (labels.size() > kPeriodsWrittenAcross) periods->setLabelsAngle(-90);
   chart->addAxis(periods, Qt::AlignBottom);
   series->attachAxis(periods);
   QValueAxis* counts = CountAxis(largest);
@@ -130,8 +155,10 @@ QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<doub
       top = std::max(top, lane.medianK->thousandths / 1000.0);
     }
   }
-  // A median beyond the scale: denser than any K, drawn to the top.
-  top = top > 0 ? std::ceil(top * 1.1 * 10) / 10 : 1.0;
+  // Ticks every 0,5 m-1 (every 1 on a long scale), the top on a tick above
+  // the highest bar and the norm; a median beyond the scale is drawn to it.
+  const double interval = top > kHalfStepsUpTo ? 1.0 : 0.5;
+  top = std::max(interval, std::ceil(top * 1.05 / interval) * interval);
   for (const GroupFigures& lane : lanes) {
     names.append(lane.name);
     if (!lane.medianK) {
@@ -148,6 +175,9 @@ QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<doub
   series->attachAxis(axis);
   auto* k = new QValueAxis();
   k->setRange(0, top);
+  k->setTickType(QValueAxis::TicksDynamic);
+  k->setTickAnchor(0);
+  k->setTickInterval(interval);
   k->setLabelFormat(QStringLiteral("%.1f"));
   k->setTitleText(QStringLiteral("K, м-1"));
   chart->addAxis(k, Qt::AlignLeft);

@@ -104,7 +104,8 @@ QVector<SummaryTable> SummaryTables(const SummaryDocument& document) {
 
   SummaryTable anchors{QStringLiteral("Последние записи линий"),
                        {QStringLiteral("Линия"), QStringLiteral("Запись №"), QStringLiteral("Хэш")},
-                       {}};
+                       {},
+                       {0, 2}};
   for (const LaneAnchor& anchor : document.summary.anchors) {
     if (!document.selection.lane.isEmpty() && anchor.computer != document.selection.lane) continue;
     anchors.rows.append({anchor.computer, QString::number(anchor.sequence), anchor.hash});

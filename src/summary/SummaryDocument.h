@@ -27,6 +27,8 @@ struct SummaryTable {
   QString title;
   QStringList heading;
   QVector<QStringList> rows;
+  // The columns of names rather than figures.
+  QList<int> textColumns = {0};
 };
 
 // By period and verdict, by period and decision, the K steps, the makes, the

@@ -26,7 +26,11 @@
 namespace kestrova {
 namespace {
 
-constexpr QSize kStartSize{980, 680};
+// Wide enough for the legend of the verdicts, whose words are long.
+constexpr QSize kStartSize{1120, 720};
+// The lanes' chart over their two tables.
+constexpr int kLaneChartShare = 3;
+constexpr int kLaneTableShare = 1;
 const QString kAllLanes = QStringLiteral("Все линии");
 
 QTableWidget* MakeTable(const char* objectName, const QString& accessibleName) {
@@ -38,7 +42,9 @@ QTableWidget* MakeTable(const char* objectName, const QString& accessibleName) {
   table->setTabKeyNavigation(false);
   table->verticalHeader()->hide();
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table->horizontalHeader()->setStretchLastSection(true);
+  // Columns as wide as their texts: a figure stretched to the far edge
+  // would stand apart from its name.
+  table->horizontalHeader()->setStretchLastSection(false);
   return table;
 }
 
@@ -50,8 +56,10 @@ void FillTable(QTableWidget& widget, const SummaryTable& table) {
   for (int row = 0; row < table.rows.size(); ++row) {
     for (int column = 0; column < table.rows[row].size(); ++column) {
       auto* item = new QTableWidgetItem(table.rows[row][column]);
-      // Figures line up on the right, names on the left.
-      if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      // Figures line up on the right, names and hashes on the left.
+      if (!table.textColumns.contains(column)) {
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      }
       widget.setItem(row, column, item);
     }
   }
@@ -61,7 +69,7 @@ QString HeadingText(const SummaryDocument& document) {
   QStringList fields;
   for (const auto& [label, value] : HeadingFields(document)) {
     // The norm has its own box at the top; the moment is for paper.
-    if (label == QLatin1String("Норма") || label == QLatin1String("Составлена")) continue;
+    if (label == QStringLiteral("Норма") || label == QStringLiteral("Составлена")) continue;
     fields.append(label + QStringLiteral(": ") + value);
   }
   return fields.join(QStringLiteral("   "));
@@ -116,8 +124,8 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
     chartPlaces_[i]->setContentsMargins(0, 0, 0, 0);
     if (i == static_cast<int>(SummaryChart::Lanes)) {
       tabs_->addTab(makes_, QStringLiteral("Марки"));
-      chartPlaces_[i]->addWidget(lanes_);
-      chartPlaces_[i]->addWidget(anchors_);
+      chartPlaces_[i]->addWidget(lanes_, kLaneTableShare);
+      chartPlaces_[i]->addWidget(anchors_, kLaneTableShare);
     }
     tabs_->addTab(page, chartTabs[i]);
   }
@@ -234,7 +242,7 @@ void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
     charts_[place]->hide();
     charts_[place]->deleteLater();
   } else {
-    chartPlaces_[place]->insertWidget(0, view, 1);
+    chartPlaces_[place]->insertWidget(0, view, kLaneChartShare);
   }
   charts_[place] = view;
 }
