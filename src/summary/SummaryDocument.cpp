@@ -29,10 +29,14 @@ QString LanesText(const SummaryDocument& document) {
 SummaryTable Stacked(const SummaryDocument& document, StackBy by, const QString& title) {
   const StackedCounts stacked =
       StackDays(document.summary.days, document.selection.from, document.selection.to, by);
-  SummaryTable table{title, QStringList{QStringLiteral("Период")} + stacked.layers, {}};
+  // Each period by its first and last day in full: a spreadsheet would read
+  // a label such as "01.03" as a date of the current year.
+  SummaryTable table{
+      title, QStringList{QStringLiteral("с"), QStringLiteral("по")} + stacked.layers, {}, {0, 1}};
   table.heading.append(kTotal);
   for (int period = 0; period < stacked.periods.size(); ++period) {
-    QStringList row{stacked.periods[period].label};
+    QStringList row{FormatShortDate(stacked.periods[period].first),
+                    FormatShortDate(stacked.periods[period].last)};
     int total = 0;
     for (const QVector<int>& counts : stacked.counts) {
       row.append(QString::number(counts[period]));

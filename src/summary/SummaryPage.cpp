@@ -100,14 +100,14 @@ class PageWriter {
     };
     const double headingHeight = rowHeight(table.heading, boldMetrics);
     Reserve(headingHeight + rowHeight({QStringLiteral("0")}, metrics));
-    Row(table.heading, widths, bold, headingHeight, pad);
+    Row(table.heading, widths, bold, headingHeight, pad, table.textColumns);
     for (const QStringList& row : rows) {
       const double height = rowHeight(row, metrics);
       if (y_ + height > page_.height()) {
         NewPage();
-        Row(table.heading, widths, bold, headingHeight, pad);
+        Row(table.heading, widths, bold, headingHeight, pad, table.textColumns);
       }
-      Row(row, widths, font, height, pad);
+      Row(row, widths, font, height, pad, table.textColumns);
     }
     Gap(kTextPoints);
   }
@@ -120,13 +120,15 @@ class PageWriter {
     return font;
   }
 
+  // Figures, and their headings, to the right of their column; names to the left.
   void Row(const QStringList& cells, const QVector<double>& widths, const QFont& font,
-           double height, double pad) {
+           double height, double pad, const QList<int>& textColumns) {
     painter_.setFont(font);
     double x = 0;
     for (int c = 0; c < cells.size() && c < widths.size(); ++c) {
-      painter_.drawText(QRectF(x + pad, y_, widths[c] - 2 * pad, height), Qt::TextWordWrap,
-                        cells[c]);
+      const int alignment = textColumns.contains(c) ? Qt::AlignLeft : Qt::AlignRight;
+      painter_.drawText(QRectF(x + pad, y_, widths[c] - 2 * pad, height),
+                        alignment | Qt::TextWordWrap, cells[c]);
       x += widths[c];
     }
     painter_.drawLine(QPointF(0, y_ + height - pad / 2), QPointF(x, y_ + height - pad / 2));
