@@ -99,6 +99,14 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
     return window;
   }
 
+  // Types into the archive window's search and waits for its rows.
+  void Search(const QString& text) {
+    QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
+    Child<QLineEdit>(*archiveWindow_, "FilterEdit")->setText(text);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
+                                  kArchivePatience));
+  }
+
   void AwaitAnswer(SummaryWindow& window) {
     EXPECT_TRUE(RunEventLoopUntil([&] { return !window.Waiting() && window.Document(); },
                                   kArchivePatience));
@@ -174,15 +182,23 @@ TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
 }
 
 TEST_P(SummaryWindowTest, TheArchiveWindowsSearchCarriesOver) {
-  QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
-  Child<QLineEdit>(*archiveWindow_, "FilterEdit")->setText(QStringLiteral("газ"));
-  ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
-                                kArchivePatience));
+  ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("газ")));
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Column(Child<QTableWidget>(*window, "MakesTable"), 0), QStringList({"ГАЗ"}));
   EXPECT_TRUE(
       Child<QLabel>(*window, "HeadingLabel")->text().contains(QStringLiteral("Поиск: газ")));
+}
+
+TEST_P(SummaryWindowTest, ASearchThatFindsNothingSaysSoWithEmptyCharts) {
+  ASSERT_NO_FATAL_FAILURE(Search(QStringLiteral("нет такой")));
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Child<QLabel>(*window, "StateLabel")->text(), QStringLiteral("Записей не найдено"));
+  EXPECT_TRUE(Sets(window->Chart(SummaryChart::Verdict)).isEmpty());
+  EXPECT_EQ(Child<QTableWidget>(*window, "MakesTable")->rowCount(), 0);
+  // The lanes' anchors stand whatever the search.
+  EXPECT_EQ(Child<QTableWidget>(*window, "AnchorsTable")->rowCount(), 2);
 }
 
 TEST_P(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
