@@ -237,6 +237,9 @@ void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
   const int place = static_cast<int>(chart);
   view->setObjectName(QStringLiteral("SummaryChart%1").arg(place));
   view->setAccessibleName(view->chart()->title());
+  // A picture to look at, nothing to operate: Tab goes from the tabs to the
+  // tables and commands, and the figures are in the tables and files.
+  view->setFocusPolicy(Qt::NoFocus);
   if (charts_[place]) {
     chartPlaces_[place]->replaceWidget(charts_[place], view);
     charts_[place]->hide();
