@@ -1,6 +1,6 @@
 // Each figure of the summary is one grouped query on the records table, the
-// same SQL on both engines. All queries read one snapshot, so the figures agree with each
-// other even while lanes deliver records.
+// same SQL on both engines. All queries read one snapshot, so the figures
+// agree with each other even while lanes deliver records.
 #include "archive/StationSummary.h"
 
 #include <QHash>
@@ -20,7 +20,8 @@ namespace {
 class ReadSnapshot {
  public:
   explicit ReadSnapshot(QSqlDatabase db) : db_(std::move(db)) {
-    began_ = db_.transaction();
+    open_ = db_.transaction();
+    began_ = open_;
     if (began_ && db_.driverName() == QLatin1String("QPSQL")) {
       began_ = RunStatement(db_, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ,"
                                                 " READ ONLY"))
@@ -28,7 +29,9 @@ class ReadSnapshot {
     }
   }
   // Nothing was written: ending it either way is the same.
-  ~ReadSnapshot() { db_.rollback(); }
+  ~ReadSnapshot() {
+    if (open_) db_.rollback();
+  }
   ReadSnapshot(const ReadSnapshot&) = delete;
   ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
@@ -36,6 +39,7 @@ class ReadSnapshot {
 
  private:
   QSqlDatabase db_;
+  bool open_ = false;
   bool began_ = false;
 };
 
@@ -94,8 +98,10 @@ std::optional<KDistribution> QueryK(const QSqlDatabase& db, const SelectionCondi
       k.beyondScale += count;
       continue;
     }
-    // K is never negative; a row that says so counts in the first step.
-    const int step = std::max(0, query->value(0).toInt());
+    // K is never negative, and below 100 % never above 16,1 (N = 99,9 %): a
+    // row that says otherwise was not written by the program, and counts in
+    // the first or the last step rather than stretch the scale out of sight.
+    const int step = std::clamp(query->value(0).toInt(), 0, kKSteps - 1);
     if (step >= k.counts.size()) k.counts.resize(step + 1);
     k.counts[step] += count;
   }

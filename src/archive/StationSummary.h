@@ -18,6 +18,9 @@ namespace kestrova {
 inline constexpr int kSummaryMakes = 10;
 // The width of one step of the K distribution, in thousandths of m-1.
 inline constexpr int kKStepThousandths = 100;
+// The steps of the K distribution: up to 20,0 m-1, beyond any K the
+// instrument's opacity can give below 100 %.
+inline constexpr int kKSteps = 200;
 
 // The records of one local day (the lane's wall clock) of one kind, verdict
 // and decision.

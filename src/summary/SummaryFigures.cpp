@@ -149,7 +149,9 @@ std::optional<double> NormK(const QString& normsLine) {
   if (last.isEmpty()) return std::nullopt;
   bool ok = false;
   const double value = QString(last).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
+  // A year or a standard's number ("ГОСТ 33997-2016") is no K limit.
+  if (!ok || value <= 0 || value > kKSteps * kStepK) return std::nullopt;
+  return value;
 }
 
 KBars KBarsOf(const KDistribution& k, std::optional<double> norm) {

@@ -51,7 +51,8 @@ StackedCounts StackDays(const QVector<DayGroup>& days, const QDate& from, const 
                         StackBy by);
 
 // The K limit a norms line states: its last number, the unit "м-1" aside ("по ГОСТ с наддувом:
-// 3,0  м-1" gives 3.0, a decimal point or comma alike); none without one.
+// 3,0  м-1" gives 3.0, a decimal point or comma alike); none without one,
+// or when it is no K the scale holds (a standard's number or year).
 std::optional<double> NormK(const QString& normsLine);
 
 struct KBars {

@@ -178,6 +178,18 @@ TEST_P(StationSummaryTest, NamesTenMakesAndCountsTheRestTogether) {
   EXPECT_EQ(Line(summary.otherMakes), " 3 1 1721");
 }
 
+TEST_P(StationSummaryTest, AKTheProgramNeverWroteStaysOnTheScale) {
+  ASSERT_TRUE(test::DeliverSummaryFixture(*connection));
+  ASSERT_TRUE(database.Execute(
+      QStringLiteral("UPDATE records SET k_thousandths = 2000000000 WHERE k_thousandths = 2500")));
+  ASSERT_TRUE(database.Execute(
+      QStringLiteral("UPDATE records SET k_thousandths = -5 WHERE k_thousandths = 100")));
+  const StationSummary summary = Summary();
+  ASSERT_EQ(summary.k.counts.size(), kKSteps);
+  EXPECT_EQ(summary.k.counts.first(), 1);
+  EXPECT_EQ(summary.k.counts.last(), 1);
+}
+
 TEST_P(StationSummaryTest, AnEmptyArchiveHasNoFigures) {
   const StationSummary summary = Summary();
   EXPECT_TRUE(summary.days.isEmpty());

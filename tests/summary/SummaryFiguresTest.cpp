@@ -103,6 +103,8 @@ TEST_F(SummaryFiguresTest, TheNormIsTheLastNumberOfTheNormsLine) {
       {"    по ГОСТ с наддувом:    3,0  м-1", 3.0},
       {"Евро-2: K не более 1.2", 1.2},
       {"K не более 2", 2.0},
+      {"ГОСТ 33997-2016", std::nullopt},
+      {"K не более 0", std::nullopt},
       {"без нормы", std::nullopt},
       {"", std::nullopt},
   };
