@@ -87,7 +87,7 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
   setWindowTitle(QStringLiteral("Запись архива: ") + TestKindText(record_.kind) +
                  QStringLiteral(", ") + FormatShortDate(record_.endedAt.date()) + QLatin1Char(' ') +
                  FormatLongTime(record_.endedAt.time()));
-  resize(kStartSize);
+  ResizeWithinScreen(*this, kStartSize);
 
   ShowChart(settings);
   report_->setObjectName(QStringLiteral("ArchivedReport"));

@@ -68,7 +68,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
       setAside_(new QLabel()) {
   setObjectName(QStringLiteral("ArchiveWindow"));
   setWindowTitle(QStringLiteral("Архив испытаний"));
-  resize(kStartSize);
+  ResizeWithinScreen(*this, kStartSize);
 
   filterText_->setObjectName(QStringLiteral("FilterEdit"));
   filterText_->setPlaceholderText(QStringLiteral("№ автомобиля, марка или владелец"));

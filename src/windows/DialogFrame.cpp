@@ -24,6 +24,15 @@ void CenterOnScreen(QWidget& window) {
   }
 }
 
+void ResizeWithinScreen(QWidget& window, QSize wanted) {
+  // What the frame and the title bar take, at most, around the client area.
+  constexpr QSize kFrameAllowance{16, 48};
+  if (const QScreen* screen = window.screen()) {
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - kFrameAllowance);
+  }
+  window.resize(wanted);
+}
+
 namespace {
 
 // Below this a caption is no longer read comfortably; it is cut instead.

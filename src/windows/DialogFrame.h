@@ -20,6 +20,11 @@ void MakeFixedDialog(QDialog& dialog, QSize clientSize);
 // Moves a shown window so that its frame stands in the middle of its screen.
 void CenterOnScreen(QWidget& window);
 
+// Gives a resizable window its start size, or less where the screen's free
+// area (at the desk's display scale) is smaller, so its frame and its
+// buttons are never beyond the screen's edge.
+void ResizeWithinScreen(QWidget& window, QSize wanted);
+
 // Whether Enter clicks a push button that has the focus. Most dialogs leave
 // Enter to their fields, so that no button ever becomes the default.
 enum class EnterClicks { WhenFocused, Never };

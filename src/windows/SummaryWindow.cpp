@@ -92,7 +92,7 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
       anchors_(MakeTable("AnchorsTable", QStringLiteral("Последние записи линий"))) {
   setObjectName(QStringLiteral("SummaryWindow"));
   setWindowTitle(QStringLiteral("Сводка"));
-  resize(kStartSize);
+  ResizeWithinScreen(*this, kStartSize);
 
   lane_->setObjectName(QStringLiteral("LaneBox"));
   lane_->addItem(kAllLanes);

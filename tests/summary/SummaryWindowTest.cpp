@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTableWidget>
@@ -133,6 +134,11 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
 TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
+  // Smaller than its start size on the offscreen screen of 800 x 600: the
+  // window is never larger than the screen it opens on.
+  const QSize room = window->screen()->availableGeometry().size();
+  EXPECT_LE(window->width(), room.width());
+  EXPECT_LE(window->height(), room.height());
   EXPECT_EQ(
       Sets(window->Chart(SummaryChart::Verdict)),
       QStringList({"действителен: 2 1 1",
