@@ -6,12 +6,15 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QLineSeries>
 #include <QPen>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "documents/Regional.h"
 
@@ -64,6 +67,20 @@ QChartView* ViewOf(QChart* chart, const QString& title) {
   return view;
 }
 
+// Hovering a bar names it and its figure, which the chart writes nowhere.
+using BarText = std::function<QString(int index, const QBarSet& set)>;
+
+void TellOnHover(QAbstractBarSeries* series, QChartView* view, const BarText& text) {
+  QObject::connect(series, &QAbstractBarSeries::hovered, view,
+                   [view, text](bool on, int index, QBarSet* set) {
+                     if (on && set) {
+                       QToolTip::showText(QCursor::pos(), text(index, *set), view);
+                     } else {
+                       QToolTip::hideText();
+                     }
+                   });
+}
+
 QPen NormPen() {
   QPen pen(Qt::red);
   pen.setWidthF(kNormPenWidth);
@@ -99,7 +116,12 @@ QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title) 
   QValueAxis* counts = CountAxis(largest);
   chart->addAxis(counts, Qt::AlignLeft);
   series->attachAxis(counts);
-  return ViewOf(chart, title);
+  QChartView* view = ViewOf(chart, title);
+  TellOnHover(series, view, [labels](int index, const QBarSet& set) {
+    return labels.value(index) + QStringLiteral(": ") + set.label() + QStringLiteral(", ") +
+           QString::number(set.at(index));
+  });
+  return view;
 }
 
 QChartView* MakeKChart(const KBars& bars, const QString& title) {
@@ -140,7 +162,14 @@ QChartView* MakeKChart(const KBars& bars, const QString& title) {
     norm->attachAxis(k);
     norm->attachAxis(counts);
   }
-  return ViewOf(chart, title);
+  QChartView* view = ViewOf(chart, title);
+  TellOnHover(series, view, [labels = bars.labels](int index, const QBarSet& set) {
+    const QString step = index + 1 < labels.size()
+                             ? QStringLiteral("K от %1 до %2").arg(labels[index], labels[index + 1])
+                             : QStringLiteral("N 100 %");
+    return step + QStringLiteral(": ") + QString::number(set.at(index));
+  });
+  return view;
 }
 
 QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<double> norm,
@@ -197,7 +226,12 @@ QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<doub
     line->attachAxis(across);
     line->attachAxis(k);
   }
-  return ViewOf(chart, title);
+  QChartView* view = ViewOf(chart, title);
+  TellOnHover(series, view, [lanes](int index, const QBarSet&) {
+    if (index < 0 || index >= lanes.size()) return QString();
+    return lanes[index].name + QStringLiteral(": ") + MedianKText(lanes[index]);
+  });
+  return view;
 }
 
 }  // namespace kestrova

@@ -21,6 +21,7 @@
 #include <QStackedBarSeries>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <chrono>
 #include <memory>
 
@@ -144,6 +145,12 @@ TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
       QStringList({"действителен: 2 1 1",
                    "Результат недействителен,убывающая последовательность: 0 1 0",
                    "Результат недействителен,превышение зоны: 0 1 1", "Установка нуля: 1 0 0"}));
+  // Hovering a bar names its period, its layer and its count.
+  auto* verdicts =
+      qobject_cast<QAbstractBarSeries*>(window->Chart(SummaryChart::Verdict)->chart()->series()[0]);
+  ASSERT_NE(verdicts, nullptr);
+  emit verdicts->hovered(true, 0, verdicts->barSets().first());
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("01.03: действителен, 2"));
   EXPECT_EQ(Sets(window->Chart(SummaryChart::Decision)),
             QStringList({"ГОДЕН: 1 0 1", "НЕ ГОДЕН: 1 1 1", "НА ДОРАБОТКУ: 0 1 0",
                          "без решения: 0 1 0", "Установка нуля: 1 0 0"}));
