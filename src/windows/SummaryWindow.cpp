@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "about/MessageBoxes.h"
 #include "archive/Archive.h"
@@ -241,7 +242,9 @@ void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
   // tables and commands, and the figures are in the tables and files.
   view->setFocusPolicy(Qt::NoFocus);
   if (charts_[place]) {
-    chartPlaces_[place]->replaceWidget(charts_[place], view);
+    // The layout hands back the old chart's item, which is ours to delete.
+    const std::unique_ptr<QLayoutItem> old(
+        chartPlaces_[place]->replaceWidget(charts_[place], view));
     charts_[place]->hide();
     charts_[place]->deleteLater();
   } else {
