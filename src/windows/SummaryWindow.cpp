@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "about/MessageBoxes.h"
 #include "archive/Archive.h"
 #include "documents/Norms.h"
 #include "printing/Printing.h"
@@ -29,9 +28,10 @@ namespace {
 
 // Wide enough for the legend of the verdicts, whose words are long.
 constexpr QSize kStartSize{1120, 720};
-// The lanes' chart over their two tables.
-constexpr int kLaneChartShare = 3;
-constexpr int kLaneTableShare = 1;
+// A chart takes three parts of its tab's height to each table's one (the
+// lanes' tab holds two tables under its chart).
+constexpr int kChartShare = 3;
+constexpr int kTableShare = 1;
 const QString kAllLanes = QStringLiteral("Все линии");
 
 QTableWidget* MakeTable(const char* objectName, const QString& accessibleName) {
@@ -125,8 +125,8 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
     chartPlaces_[i]->setContentsMargins(0, 0, 0, 0);
     if (i == static_cast<int>(SummaryChart::Lanes)) {
       tabs_->addTab(makes_, QStringLiteral("Марки"));
-      chartPlaces_[i]->addWidget(lanes_, kLaneTableShare);
-      chartPlaces_[i]->addWidget(anchors_, kLaneTableShare);
+      chartPlaces_[i]->addWidget(lanes_, kTableShare);
+      chartPlaces_[i]->addWidget(anchors_, kTableShare);
     }
     tabs_->addTab(page, chartTabs[i]);
   }
@@ -248,7 +248,7 @@ void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
     charts_[place]->hide();
     charts_[place]->deleteLater();
   } else {
-    chartPlaces_[place]->insertWidget(0, view, kLaneChartShare);
+    chartPlaces_[place]->insertWidget(0, view, kChartShare);
   }
   charts_[place] = view;
 }
