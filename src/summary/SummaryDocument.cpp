@@ -1,5 +1,7 @@
 #include "summary/SummaryDocument.h"
 
+#include <algorithm>
+
 #include "archive/CsvExport.h"
 #include "documents/Regional.h"
 #include "summary/SummaryFigures.h"
@@ -53,6 +55,8 @@ SummaryTable KSteps(const SummaryDocument& document) {
   SummaryTable table{
       QStringLiteral("Распределение K (свободное ускорение)"),
       {QStringLiteral("K, м-1 от"), QStringLiteral("K, м-1 до"), QStringLiteral("Испытаний")},
+      {},
+      // Every column a figure.
       {}};
   const int steps = bars.counts.size() - 1;
   for (int i = 0; i < steps; ++i) {
@@ -116,6 +120,15 @@ QVector<SummaryTable> SummaryTables(const SummaryDocument& document) {
   }
   tables.append(anchors);
   return tables;
+}
+
+SummaryTable StepsHoldingTests(const SummaryTable& kSteps) {
+  SummaryTable holding = kSteps;
+  holding.rows.erase(
+      std::remove_if(holding.rows.begin(), holding.rows.end(),
+                     [](const QStringList& row) { return row.last() == QLatin1String("0"); }),
+      holding.rows.end());
+  return holding;
 }
 
 QByteArray SummaryCsv(const SummaryDocument& document) {

@@ -43,6 +43,10 @@ inline constexpr int kMakesTable = 3;
 inline constexpr int kLanesTable = 4;
 inline constexpr int kAnchorsTable = 5;
 
+// The K steps' table without the steps that hold no test, for a reader
+// rather than a spreadsheet.
+SummaryTable StepsHoldingTests(const SummaryTable& kSteps);
+
 // The heading and every table in the archive's CSV conventions.
 QByteArray SummaryCsv(const SummaryDocument& document);
 

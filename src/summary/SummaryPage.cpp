@@ -189,15 +189,8 @@ bool PrintSummary(QPagedPaintDevice& device, const SummaryDocument& document) {
   page.Chart(*Laid(MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям"))));
 
   for (int i = 0; i < tables.size(); ++i) {
-    QVector<QStringList> rows = tables[i].rows;
     // On paper only the steps that hold a test; the CSV keeps every step.
-    if (i == kKStepsTable) {
-      rows.erase(
-          std::remove_if(rows.begin(), rows.end(),
-                         [](const QStringList& row) { return row.last() == QLatin1String("0"); }),
-          rows.end());
-    }
-    page.Table(tables[i], rows);
+    page.Table(tables[i], i == kKStepsTable ? StepsHoldingTests(tables[i]).rows : tables[i].rows);
   }
   return painter.end() && page.ok();
 }

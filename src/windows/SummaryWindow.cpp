@@ -28,8 +28,8 @@ namespace {
 
 // Wide enough for the legend of the verdicts, whose words are long.
 constexpr QSize kStartSize{1120, 720};
-// A chart takes three parts of its tab's height to each table's one (the
-// lanes' tab holds two tables under its chart).
+// A chart takes three parts of its tab's height to each table's one under it
+// (the lanes' tab holds two).
 constexpr int kChartShare = 3;
 constexpr int kTableShare = 1;
 const QString kAllLanes = QStringLiteral("Все линии");
@@ -88,6 +88,9 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
       heading_(new QLabel()),
       state_(new QLabel()),
       tabs_(new QTabWidget()),
+      verdicts_(MakeTable("VerdictTable", QStringLiteral("Испытания: результат"))),
+      decisions_(MakeTable("DecisionTable", QStringLiteral("Испытания: решение"))),
+      kSteps_(MakeTable("KTable", QStringLiteral("Распределение K"))),
       makes_(MakeTable("MakesTable", QStringLiteral("Марки"))),
       lanes_(MakeTable("LanesTable", QStringLiteral("Линии"))),
       anchors_(MakeTable("AnchorsTable", QStringLiteral("Последние записи линий"))) {
@@ -123,10 +126,21 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
     auto* page = new QWidget();
     chartPlaces_[i] = new QVBoxLayout(page);
     chartPlaces_[i]->setContentsMargins(0, 0, 0, 0);
-    if (i == static_cast<int>(SummaryChart::Lanes)) {
-      tabs_->addTab(makes_, QStringLiteral("Марки"));
-      chartPlaces_[i]->addWidget(lanes_, kTableShare);
-      chartPlaces_[i]->addWidget(anchors_, kTableShare);
+    switch (static_cast<SummaryChart>(i)) {
+      case SummaryChart::Verdict:
+        chartPlaces_[i]->addWidget(verdicts_, kTableShare);
+        break;
+      case SummaryChart::Decision:
+        chartPlaces_[i]->addWidget(decisions_, kTableShare);
+        break;
+      case SummaryChart::K:
+        chartPlaces_[i]->addWidget(kSteps_, kTableShare);
+        break;
+      case SummaryChart::Lanes:
+        tabs_->addTab(makes_, QStringLiteral("Марки"));
+        chartPlaces_[i]->addWidget(lanes_, kTableShare);
+        chartPlaces_[i]->addWidget(anchors_, kTableShare);
+        break;
     }
     tabs_->addTab(page, chartTabs[i]);
   }
@@ -229,6 +243,9 @@ void SummaryWindow::ShowFigures() {
   SetChart(SummaryChart::K, MakeKChart(KBarsOf(summary.k, norm), tables[kKStepsTable].title));
   SetChart(SummaryChart::Lanes,
            MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям")));
+  FillTable(*verdicts_, tables[kVerdictTable]);
+  FillTable(*decisions_, tables[kDecisionTable]);
+  FillTable(*kSteps_, StepsHoldingTests(tables[kKStepsTable]));
   FillTable(*makes_, tables[kMakesTable]);
   FillTable(*lanes_, tables[kLanesTable]);
   FillTable(*anchors_, tables[kAnchorsTable]);
@@ -239,7 +256,7 @@ void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
   view->setObjectName(QStringLiteral("SummaryChart%1").arg(place));
   view->setAccessibleName(view->chart()->title());
   // A picture to look at, nothing to operate: Tab goes from the tabs to the
-  // tables and commands, and the figures are in the tables and files.
+  // table under it, which holds the same figures, and to the commands.
   view->setFocusPolicy(Qt::NoFocus);
   if (charts_[place]) {
     // The layout hands back the old chart's item, which is ours to delete.

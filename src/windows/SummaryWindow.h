@@ -64,6 +64,11 @@ class SummaryWindow : public QDialog {
   QLabel* heading_;
   QLabel* state_;
   QTabWidget* tabs_;
+  // Under the charts of the periods and of K, their figures as a table,
+  // for a screen reader and for whoever wants the numbers.
+  QTableWidget* verdicts_;
+  QTableWidget* decisions_;
+  QTableWidget* kSteps_;
   QTableWidget* makes_;
   QTableWidget* lanes_;
   QTableWidget* anchors_;

@@ -145,6 +145,10 @@ TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
       QStringList({"действителен: 2 1 1",
                    "Результат недействителен,убывающая последовательность: 0 1 0",
                    "Результат недействителен,превышение зоны: 0 1 1", "Установка нуля: 1 0 0"}));
+  // The same figures in the table under the chart, for a screen reader.
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "VerdictTable"), 2), QStringList({"2", "1", "1"}));
+  EXPECT_EQ(Column(Child<QTableWidget>(*window, "KTable"), 0),
+            QStringList({"0,1", "1,2", "2,5", ">>"}));
   // Hovering a bar names its period, its layer and its count.
   auto* verdicts =
       qobject_cast<QAbstractBarSeries*>(window->Chart(SummaryChart::Verdict)->chart()->series()[0]);
