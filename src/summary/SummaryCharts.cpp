@@ -25,6 +25,18 @@ constexpr int kPeriodsWrittenAcross = 7;
 // K, m-1, up to which the lanes' scale is marked every half unit.
 constexpr double kHalfStepsUpTo = 4.0;
 
+// From 0 to `top`, a tick every `interval` counted from 0.
+QValueAxis* TickedAxis(double top, double interval, const QString& format, const QString& title) {
+  auto* axis = new QValueAxis();
+  axis->setRange(0, top);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(interval);
+  axis->setLabelFormat(format);
+  axis->setTitleText(title);
+  return axis;
+}
+
 // Counts are whole tests: ticks at a round step (1, 2, 5, 10, 20, 50, ...)
 // that gives at most five intervals, the top on a tick.
 QValueAxis* CountAxis(int largest) {
@@ -45,14 +57,7 @@ QValueAxis* CountAxis(int largest) {
     }
   }
   const int top = std::max(step, (largest + step - 1) / step * step);
-  auto* axis = new QValueAxis();
-  axis->setRange(0, top);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
-  axis->setTickInterval(step);
-  axis->setLabelFormat(QStringLiteral("%.0f"));
-  axis->setTitleText(QStringLiteral("Испытаний"));
-  return axis;
+  return TickedAxis(top, step, QStringLiteral("%.0f"), QStringLiteral("Испытаний"));
 }
 
 QChartView* ViewOf(QChart* chart, const QString& title) {
@@ -202,13 +207,7 @@ QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<doub
   axis->append(names);
   chart->addAxis(axis, Qt::AlignBottom);
   series->attachAxis(axis);
-  auto* k = new QValueAxis();
-  k->setRange(0, top);
-  k->setTickType(QValueAxis::TicksDynamic);
-  k->setTickAnchor(0);
-  k->setTickInterval(interval);
-  k->setLabelFormat(QStringLiteral("%.1f"));
-  k->setTitleText(QStringLiteral("K, м-1"));
+  QValueAxis* k = TickedAxis(top, interval, QStringLiteral("%.1f"), QStringLiteral("K, м-1"));
   chart->addAxis(k, Qt::AlignLeft);
   series->attachAxis(k);
   if (norm) {

@@ -114,9 +114,10 @@ StackedCounts StackDays(const QVector<DayGroup>& days, const QDate& from, const 
 
   // Layers in their fixed order, then any other verdict code as it comes,
   // and zero settings on top.
+  const auto layerOf = by == StackBy::Verdict ? VerdictLayer : DecisionLayer;
   QStringList order = LayerOrder(by);
   for (const DayGroup& day : days) {
-    const QString layer = by == StackBy::Verdict ? VerdictLayer(day) : DecisionLayer(day);
+    const QString layer = layerOf(day);
     if (!order.contains(layer) && layer != kZeroSettingLayer) order.append(layer);
   }
   if (!order.contains(kZeroSettingLayer)) order.append(kZeroSettingLayer);
@@ -127,8 +128,7 @@ StackedCounts StackDays(const QVector<DayGroup>& days, const QDate& from, const 
         stacked.periods.cbegin(), stacked.periods.cend(),
         [&](const SummaryPeriod& p) { return p.first <= day.day && day.day <= p.last; });
     if (period == stacked.periods.cend()) continue;
-    const QString layer = by == StackBy::Verdict ? VerdictLayer(day) : DecisionLayer(day);
-    counts[order.indexOf(layer)][period - stacked.periods.cbegin()] += day.count;
+    counts[order.indexOf(layerOf(day))][period - stacked.periods.cbegin()] += day.count;
   }
   for (int i = 0; i < order.size(); ++i) {
     if (std::any_of(counts[i].cbegin(), counts[i].cend(), [](int count) { return count > 0; })) {
