@@ -45,6 +45,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs wineboot with its output kept in the work folder; on a failure that
+# output is shown and the prefix's server stopped, so a second try starts clean.
+boot_wine() {
+  "$WINE64" wineboot "$@" >"$work/wineboot.log" 2>&1 && return 0
+  echo "wineboot $* failed with $?:" >&2
+  cat "$work/wineboot.log" >&2
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  return 1
+}
+
 # COM1 is the simulator's pseudo-terminal, through a link beside the prefix;
 # every other COM port is switched off, so nothing reaches this machine's own
 # serial ports. (Without a registry entry, Wine's mount manager would hand each
@@ -52,7 +63,10 @@ trap cleanup EXIT
 make_prefix() {
   rm -rf "$work"
   mkdir -p "$work"
-  "$WINE64" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot"
+  # A first wineboot once failed within a second on the CI machine, every
+  # other leg of that run passing: a Wine start can fail before it does
+  # anything. Once is tried again, from an empty prefix.
+  boot_wine --init || { rm -rf "$prefix"; boot_wine --init; } || fail "wineboot"
   # Wine links the user's Desktop, Documents and the like to this machine's
   # home folder; the shortcuts stay inside the prefix as they would on Windows.
   local folder
@@ -84,7 +98,7 @@ switch_user() {
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w
   export USER=$1 LOGNAME=$1
-  "$WINE64" wineboot >/dev/null 2>&1 || fail "wineboot for $1"
+  boot_wine || boot_wine || fail "wineboot for $1"
   data=$(unix_path "$(windows_variable USERPROFILE)\\Kestrova")
 }
 
