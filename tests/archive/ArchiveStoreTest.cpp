@@ -7,30 +7,21 @@
 
 #include "archive/ArchiveFixtures.h"
 #include "archive/CanonicalForm.h"
+#include "archive/MigratedArchiveTest.h"
 #include "archive/RecordDelivery.h"
 #include "archive/RecordQuery.h"
-#include "archive/Schema.h"
 #include "archive/SqlStatement.h"
 #include "archive/Verification.h"
 
 namespace kestrova {
 namespace {
 
-using test::ArchiveDatabase;
 using test::Content;
 using test::EngineName;
 using test::SampleRecord;
 
-class ArchiveStoreTest : public ::testing::TestWithParam<ArchiveEngine> {
+class ArchiveStoreTest : public test::MigratedArchiveTest {
  protected:
-  void SetUp() override {
-    if (database.Skipped()) GTEST_SKIP() << database.Problem().toStdString();
-    ASSERT_TRUE(database.Problem().isEmpty()) << database.Problem().toStdString();
-    connection = database.Connect();
-    ASSERT_TRUE(connection);
-    ASSERT_TRUE(MigrateSchema(*connection));
-  }
-
   QSqlDatabase Db() const { return connection->Database(); }
 
   // Delivers records for `computer` with vehicle numbers "<prefix>1", "<prefix>2", ...
@@ -56,9 +47,6 @@ class ArchiveStoreTest : public ::testing::TestWithParam<ArchiveEngine> {
     EXPECT_TRUE(verification.has_value());
     return verification.value_or(Verification{});
   }
-
-  ArchiveDatabase database{GetParam()};
-  std::unique_ptr<ArchiveConnection> connection;
 };
 
 TEST_P(ArchiveStoreTest, EachComputerKeepsItsOwnChain) {

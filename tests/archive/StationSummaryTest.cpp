@@ -4,35 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "archive/ArchiveFixtures.h"
+#include "archive/MigratedArchiveTest.h"
 #include "archive/RecordDelivery.h"
-#include "archive/Schema.h"
 #include "archive/StationSummary.h"
 #include "archive/SummaryFixture.h"
 
 namespace kestrova {
 namespace {
 
-using test::ArchiveDatabase;
 using test::SummaryDay;
 
-class StationSummaryTest : public ::testing::TestWithParam<ArchiveEngine> {
+class StationSummaryTest : public test::MigratedArchiveTest {
  protected:
-  void SetUp() override {
-    if (database.Skipped()) GTEST_SKIP() << database.Problem().toStdString();
-    ASSERT_TRUE(database.Problem().isEmpty()) << database.Problem().toStdString();
-    connection = database.Connect();
-    ASSERT_TRUE(connection);
-    ASSERT_TRUE(MigrateSchema(*connection));
-  }
-
   StationSummary Summary(const RecordSelection& selection = {}) const {
     const std::optional<StationSummary> summary = QuerySummary(connection->Database(), selection);
     EXPECT_TRUE(summary.has_value());
     return summary.value_or(StationSummary{});
   }
-
-  ArchiveDatabase database{GetParam()};
-  std::unique_ptr<ArchiveConnection> connection;
 };
 
 // A group's figures in one line, so a table of them reads at a glance:
