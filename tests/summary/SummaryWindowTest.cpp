@@ -25,16 +25,12 @@
 #include <chrono>
 #include <memory>
 
-#include "about/DocumentOpener.h"
 #include "archive/ArchiveFixtures.h"
 #include "archive/SummaryFixture.h"
 #include "documents/Regional.h"
-#include "printing/Printing.h"
 #include "support/RunEventLoop.h"
-#include "support/TempFolder.h"
 #include "windows/ArchiveWindow.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
+#include "windows/ArchiveWindowDesk.h"
 #include "windows/SummaryWindow.h"
 
 namespace kestrova {
@@ -74,15 +70,14 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
   void SetUp() override {
     if (database_.Skipped()) GTEST_SKIP() << database_.Problem().toStdString();
     ASSERT_TRUE(database_.Problem().isEmpty()) << database_.Problem().toStdString();
-    ASSERT_TRUE(QDir(folder_.Path()).mkdir(QStringLiteral("Text")));
-    archive_ = std::make_unique<Archive>(folder_.Path(), database_.Settings());
+    ASSERT_TRUE(QDir(desk_.folder.Path()).mkdir(QStringLiteral("Text")));
+    archive_ = std::make_unique<Archive>(desk_.folder.Path(), database_.Settings());
     QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
     const QVector<TestRecord> records = test::SummaryFixtureRecords();
     for (const TestRecord& record : records) archive_->Append(record);
     ASSERT_TRUE(
         RunEventLoopUntil([&] { return delivered.count() == records.size(); }, kArchivePatience));
-    archiveWindow_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
-        *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
+    archiveWindow_ = std::make_unique<ArchiveWindow>(desk_.Services(*archive_));
     QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
     archiveWindow_->show();
     ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
@@ -122,12 +117,7 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
   }
 
   test::ArchiveDatabase database_{GetParam()};
-  test::TempFolder folder_;
-  test::RecordingSeams seams_;
-  DocumentOpener documents_{folder_.Path(), seams_, seams_};
-  TReportFiles files_{documents_, seams_, seams_, 0, 0};
-  TPrinting printing_{seams_};
-  TSettingsRec settings_ = DefaultSettings;
+  test::ArchiveWindowDesk desk_;
   std::unique_ptr<Archive> archive_;
   std::unique_ptr<ArchiveWindow> archiveWindow_;
 };
@@ -222,18 +212,18 @@ TEST_P(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
   QTest::mouseClick(Child<QPushButton>(*window, "PrintSummaryButton"), Qt::LeftButton);
-  EXPECT_EQ(seams_.log.last(), QStringLiteral("print dialog"));
+  EXPECT_EQ(desk_.seams.log.last(), QStringLiteral("print dialog"));
 
-  const QString text = folder_.Path() + QStringLiteral("Text/");
+  const QString text = desk_.folder.Path() + QStringLiteral("Text/");
   // The type chosen names the file's extension unless the name has it.
-  seams_.fileAnswers.push_back({text + QStringLiteral("month"), 1});
-  seams_.fileAnswers.push_back({text + QStringLiteral("month.CSV"), 2});
+  desk_.seams.fileAnswers.push_back({text + QStringLiteral("month"), 1});
+  desk_.seams.fileAnswers.push_back({text + QStringLiteral("month.CSV"), 2});
   QTest::mouseClick(Child<QPushButton>(*window, "SaveSummaryButton"), Qt::LeftButton);
   QTest::mouseClick(Child<QPushButton>(*window, "SaveSummaryButton"), Qt::LeftButton);
-  ASSERT_EQ(seams_.fileRequests.size(), 2u);
-  EXPECT_EQ(seams_.fileRequests[0].title, QStringLiteral("Сохранение СВОДКИ"));
-  EXPECT_TRUE(seams_.fileRequests[0].suggestedName.startsWith(QStringLiteral("Сводка_")));
-  EXPECT_EQ(seams_.fileRequests[0].startFolder, folder_.Path() + QStringLiteral("Text"));
+  ASSERT_EQ(desk_.seams.fileRequests.size(), 2u);
+  EXPECT_EQ(desk_.seams.fileRequests[0].title, QStringLiteral("Сохранение СВОДКИ"));
+  EXPECT_TRUE(desk_.seams.fileRequests[0].suggestedName.startsWith(QStringLiteral("Сводка_")));
+  EXPECT_EQ(desk_.seams.fileRequests[0].startFolder, desk_.folder.Path() + QStringLiteral("Text"));
 
   QFile pdf(text + QStringLiteral("month.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -22,18 +22,14 @@
 #include <chrono>
 #include <memory>
 
-#include "about/DocumentOpener.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/TextFile.h"
-#include "printing/Printing.h"
 #include "support/RunEventLoop.h"
-#include "support/TempFolder.h"
 #include "windows/ArchiveRecordWindow.h"
 #include "windows/ArchiveRowsModel.h"
 #include "windows/ArchiveWindow.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
+#include "windows/ArchiveWindowDesk.h"
 
 namespace kestrova {
 namespace {
@@ -87,14 +83,13 @@ class ArchiveWindowTest : public ::testing::Test {
 
   void SetUp() override {
     // The main window makes the report folder at start.
-    ASSERT_TRUE(QDir(folder_.Path()).mkdir(QStringLiteral("Text")));
-    archive_ = std::make_unique<Archive>(folder_.Path(), ArchiveSettings{});
+    ASSERT_TRUE(QDir(desk_.folder.Path()).mkdir(QStringLiteral("Text")));
+    archive_ = std::make_unique<Archive>(desk_.folder.Path(), ArchiveSettings{});
     QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
     for (const Kept& kept : kKept) archive_->Append(MakeRecord(kept));
     ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == qsizetype(std::size(kKept)); },
                                   kArchivePatience));
-    window_ = std::make_unique<ArchiveWindow>(ArchiveWindowServices{
-        *archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()});
+    window_ = std::make_unique<ArchiveWindow>(desk_.Services(*archive_));
     AndWaitForRows([this] { window_->show(); });
   }
 
@@ -121,17 +116,13 @@ class ArchiveWindowTest : public ::testing::Test {
 
   // The message box the archive window shows once its answer is in.
   QString AwaitMessage() {
-    const int before = seams_.log.size();
-    EXPECT_TRUE(RunEventLoopUntil([&] { return seams_.log.size() > before; }, kArchivePatience));
-    return seams_.log.isEmpty() ? QString() : seams_.log.last();
+    const int before = desk_.seams.log.size();
+    EXPECT_TRUE(
+        RunEventLoopUntil([&] { return desk_.seams.log.size() > before; }, kArchivePatience));
+    return desk_.seams.log.isEmpty() ? QString() : desk_.seams.log.last();
   }
 
-  test::TempFolder folder_;
-  test::RecordingSeams seams_;
-  DocumentOpener documents_{folder_.Path(), seams_, seams_};
-  TReportFiles files_{documents_, seams_, seams_, 0, 0};
-  TPrinting printing_{seams_};
-  TSettingsRec settings_ = DefaultSettings;
+  test::ArchiveWindowDesk desk_;
   std::unique_ptr<Archive> archive_;
   std::unique_ptr<ArchiveWindow> window_;
 };
@@ -207,22 +198,23 @@ TEST_F(ArchiveWindowTest, EnterOpensTheRecordWithItsChartAndReportSavedLikeTheLi
       << "the other test was not measured and shows no zero";
   EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QStringLiteral("А111АА77")));
 
-  const QString saved = folder_.Path() + QStringLiteral("Text/kept");
-  seams_.fileAnswers.push_back({saved, 1});
+  const QString saved = desk_.folder.Path() + QStringLiteral("Text/kept");
+  desk_.seams.fileAnswers.push_back({saved, 1});
   record->findChild<QPushButton*>(QStringLiteral("SaveReportButton"))->click();
   EXPECT_EQ(ReadTextFile(saved + QStringLiteral(".txt")), std::optional<QStringList>(report));
-  EXPECT_TRUE(seams_.fileRequests.back().suggestedName.contains(QStringLiteral("_03-15_10-20")))
-      << seams_.fileRequests.back().suggestedName.toStdString();
+  EXPECT_TRUE(
+      desk_.seams.fileRequests.back().suggestedName.contains(QStringLiteral("_03-15_10-20")))
+      << desk_.seams.fileRequests.back().suggestedName.toStdString();
   record->findChild<QPushButton*>(QStringLiteral("PrintChartButton"))->click();
-  EXPECT_EQ(seams_.log.last(), QStringLiteral("print dialog"));
+  EXPECT_EQ(desk_.seams.log.last(), QStringLiteral("print dialog"));
 
   QTest::keyClick(record, Qt::Key_Escape);
   EXPECT_FALSE(record->isVisible());
 }
 
 TEST_F(ArchiveWindowTest, ExportTakesTheSelectedRowsOrEveryRowShown) {
-  const QString all = folder_.Path() + QStringLiteral("all.csv");
-  seams_.fileAnswers.push_back({all, 1});
+  const QString all = desk_.folder.Path() + QStringLiteral("all.csv");
+  desk_.seams.fileAnswers.push_back({all, 1});
   Child<QPushButton>("ExportButton")->click();
   QByteArray csv = test::ReadBytes(all);
   EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
@@ -232,8 +224,8 @@ TEST_F(ArchiveWindowTest, ExportTakesTheSelectedRowsOrEveryRowShown) {
                                                      "Свободное ускорение;>>;100,0;")));
 
   window_->Table().selectRow(3);
-  const QString one = folder_.Path() + QStringLiteral("one");
-  seams_.fileAnswers.push_back({one, 1});
+  const QString one = desk_.folder.Path() + QStringLiteral("one");
+  desk_.seams.fileAnswers.push_back({one, 1});
   Child<QPushButton>("ExportButton")->click();
   csv = test::ReadBytes(one + QStringLiteral(".csv"));
   EXPECT_EQ(csv.count("\r\n"), 2);
@@ -260,7 +252,7 @@ TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
 
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-    db.setDatabaseName(folder_.Path() + kSqliteFileName);
+    db.setDatabaseName(desk_.folder.Path() + kSqliteFileName);
     ASSERT_TRUE(db.open());
     ASSERT_TRUE(QSqlQuery(db).exec(
         QStringLiteral("UPDATE records SET owner = 'Подменён' WHERE vehicle_number = 'В222ВВ50'")));
