@@ -33,6 +33,7 @@ BUILD_PACKAGES  = cmake ninja-build g++ make pkg-config qt6-base-dev qt6-charts-
                   fonts-liberation2
 # The archive's database drivers: SQLite on the desk, PostgreSQL for a station.
 RUN_PACKAGES    = xdg-utils qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql
+# The compiler cache, which make check and make test compile through.
 CHECK_PACKAGES  = ccache
 FORMAT_PACKAGES = clang-format
 # LibreOffice plays a saved metafile in the tests, as an office suite would;
@@ -40,7 +41,7 @@ FORMAT_PACKAGES = clang-format
 # The archive's tests start private PostgreSQL servers.
 # The package test builds the Debian packages and checks them with lintian.
 PACKAGE_PACKAGES = dpkg-dev lintian
-TEST_PACKAGES   = g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql poppler-utils \
+TEST_PACKAGES   = $(CHECK_PACKAGES) g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql poppler-utils \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev
@@ -149,11 +150,23 @@ format: deps-format
 
 # The Windows leg runs once, from the normal build: it cross-builds on its own.
 # The fuzzing comes last, so that a finding is never the first news of a fault
-# the ordinary tests would have named more plainly.
-test: deps-test check-format build build-asan build-fuzz
-	ctest --preset default -j $(JOBS)
-	ctest --preset sanitizers -j $(JOBS)
-	$(FUZZ_RUN)
+# the ordinary tests would have named more plainly. Each stage is timed, and the
+# times and the compiler cache's hits are printed at the end, or at the stage
+# that failed (scripts/gate-stages.sh).
+GATE_LOG = build/gate-stages
+STAGE    = @scripts/gate-stages.sh run $(GATE_LOG)
+SUBMAKE  = $(MAKE) --no-print-directory
+test:
+	@scripts/gate-stages.sh start $(GATE_LOG)
+	$(STAGE) packages $(SUBMAKE) deps-test
+	$(STAGE) formatting $(SUBMAKE) check-format
+	$(STAGE) "build default" $(SUBMAKE) build
+	$(STAGE) "build sanitizers" $(SUBMAKE) build-asan
+	$(STAGE) "build fuzz" $(SUBMAKE) build-fuzz
+	$(STAGE) "ctest default" ctest --preset default -j $(JOBS)
+	$(STAGE) "ctest sanitizers" ctest --preset sanitizers -j $(JOBS)
+	$(STAGE) fuzzing env $(FUZZ_RUN)
+	@scripts/gate-stages.sh summary $(GATE_LOG)
 
 soak: deps-test build
 	ctest --preset soak

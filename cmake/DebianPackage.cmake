@@ -105,4 +105,13 @@ Answers like the opacity meter on a pseudo-terminal, so that the console can be
 shown and learnt without an instrument: live readings, zero setting, both test
 cycles with chosen results, and faults of the line on request.")
 
+# cpack packs at a time of its own: each package's members carry the build's
+# moment instead (cmake/Reproducible.cmake), unless the environment names one.
+if(KESTROVA_SOURCE_DATE_EPOCH)
+  file(WRITE ${kestrova_package_staging}/cpack-project-config.cmake
+       "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+       "  set(ENV{SOURCE_DATE_EPOCH} ${KESTROVA_SOURCE_DATE_EPOCH})\n"
+       "endif()\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${kestrova_package_staging}/cpack-project-config.cmake)
+endif()
 include(CPack)

@@ -7,11 +7,14 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "support/BuildFolder.h"
+
 namespace kestrova::abouttest {
 namespace {
 
 QByteArray ReadAsset(const QString& name) {
-  QFile file(QStringLiteral(KESTROVA_ASSETS_DIR "/") + name);
+  QFile file(QString::fromStdString(test::InBuildFolder(KESTROVA_ASSETS_DIR)) + QLatin1Char('/') +
+             name);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
   return file.readAll();
 }

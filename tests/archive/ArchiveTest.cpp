@@ -22,6 +22,7 @@
 #include "archive/RecordDelivery.h"
 #include "archive/Schema.h"
 #include "archive/Spool.h"
+#include "support/BuildFolder.h"
 
 namespace kestrova {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(ArchiveTest, FullDiskKeepsRecordsSpooledUntilThereIsRoom) {
     setrlimit(RLIMIT_FSIZE, &cap);
   });
   lane.setProcessChannelMode(QProcess::ForwardedChannels);
-  lane.start(QStringLiteral(ARCHIVE_LANE_PROGRAM),
+  lane.start(QString::fromStdString(test::InBuildFolder(ARCHIVE_LANE_PROGRAM)),
              {database.Folder().Path(), QStringLiteral("sqlite"), QString(), QStringLiteral("0"),
               QString(), QString(), QStringLiteral("LANE-1"), QStringLiteral("8"),
               QStringLiteral("D"), QStringLiteral("exit")});

@@ -16,6 +16,7 @@
 #include "archive/Spool.h"
 #include "archive/SqlStatement.h"
 #include "archive/Verification.h"
+#include "support/BuildFolder.h"
 
 namespace kestrova {
 namespace {
@@ -68,7 +69,7 @@ TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
     programs.push_back(std::make_unique<QProcess>());
     programs.back()->setProcessChannelMode(QProcess::ForwardedChannels);
     programs.back()->start(
-        QStringLiteral(ARCHIVE_LANE_PROGRAM),
+        QString::fromStdString(test::InBuildFolder(ARCHIVE_LANE_PROGRAM)),
         {folders.back()->Path(), QStringLiteral("postgresql"), settings.host,
          QString::number(settings.port.value_or(kDefaultPostgresPort)), settings.database,
          settings.user, GetParam().computers[i], QString::number(kCount),

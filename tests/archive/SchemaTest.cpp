@@ -13,6 +13,7 @@
 #include "archive/Schema.h"
 #include "archive/SqlStatement.h"
 #include "archive/Verification.h"
+#include "support/BuildFolder.h"
 
 namespace kestrova {
 namespace {
@@ -45,7 +46,7 @@ TEST_P(SchemaTest, EmptyDatabaseIsBroughtToTheLatestVersionOnce) {
 // The archives that earlier versions of the program left: each version's
 // fixture holds records that version wrote (version 0 is an empty file).
 const std::map<int, QString> kFixtures = {
-    {1, QStringLiteral(ARCHIVE_FIXTURES "/archive-v1.sql")},
+    {1, QString::fromStdString(test::InBuildFolder(ARCHIVE_FIXTURES "/archive-v1.sql"))},
 };
 
 // Statements of a fixture: each begins a line with INSERT INTO.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/BuildFolder.h"
+
 namespace kestrova::test {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int kStopWaitMs = 5000;
 SimProcess::SimProcess(const QString& linkPath, const QString& logPath, const QStringList& switches)
     : logPath_(logPath) {
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.start(QStringLiteral(KESTROVA_SIM_PATH),
+  process_.start(QString::fromStdString(InBuildFolder(KESTROVA_SIM_PATH)),
                  QStringList{"--link", linkPath, "--log", logPath, "--control-stdin"} + switches);
   QDeadlineTimer deadline(kStartWaitMs);
   while (!ready_ && !deadline.hasExpired()) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/SimHarness.h"
+#include "support/BuildFolder.h"
 
 extern char** environ;
 
@@ -53,8 +54,8 @@ class SimProgram : public ::testing::Test {
 
   // Starts the program with its stdin and stdout on pipes of ours.
   void Start(std::vector<std::string> extra) {
-    std::vector<std::string> args = {KESTROVA_SIM_PROGRAM, "--link", link_.string(), "--log",
-                                     log_.string()};
+    std::vector<std::string> args = {kestrova::test::InBuildFolder(KESTROVA_SIM_PROGRAM), "--link",
+                                     link_.string(), "--log", log_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

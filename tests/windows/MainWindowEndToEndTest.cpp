@@ -22,6 +22,7 @@
 #include "archive/Archive.h"
 #include "dialogue/Engine.h"
 #include "display/TraceChart.h"
+#include "support/BuildFolder.h"
 #include "windows/MainWindowFixture.h"
 
 namespace kestrova {
@@ -39,7 +40,7 @@ constexpr auto kCaptionWatchPeriod = 5ms;
 class SimulatedInstrument {
  public:
   SimulatedInstrument(const QString& folder, const QStringList& switches) {
-    process_.setProgram(QStringLiteral(KESTROVA_SIM_PROGRAM));
+    process_.setProgram(QString::fromStdString(test::InBuildFolder(KESTROVA_SIM_PROGRAM)));
     process_.setArguments(QStringList{QStringLiteral("--link"), folder + QStringLiteral("COM1"),
                                       QStringLiteral("--log"), folder + QStringLiteral("sim.log"),
                                       QStringLiteral("--control-stdin")} +
