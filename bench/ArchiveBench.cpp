@@ -31,15 +31,15 @@
 #include "archive/RecordQuery.h"
 #include "archive/Schema.h"
 #include "archive/StationSummary.h"
+#include "archivewindows/ArchiveRowsModel.h"
+#include "archivewindows/ArchiveWindow.h"
 #include "dialogue/DialogueClock.h"
 #include "documents/ReportHeader.h"
 #include "printing/PrintDialogs.h"
 #include "printing/Printing.h"
+#include "printing/ReportFiles.h"
 #include "timers/DeadlineTimer.h"
-#include "windows/ArchiveRowsModel.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/FileDialogs.h"
-#include "windows/ReportFiles.h"
+#include "widgets/FileDialogs.h"
 
 namespace {
 

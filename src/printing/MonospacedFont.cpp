@@ -13,4 +13,10 @@ QFont MonospacedFont(const QString& family) {
   return font;
 }
 
+QFont ReportViewFont() {
+  QFont font = MonospacedFont(kDialogFontFamily);
+  font.setBold(true);
+  return font;
+}
+
 }  // namespace kestrova

@@ -16,4 +16,8 @@ inline const QString kPrintFontFamily = QStringLiteral("Lucida console");
 // monospaced face instead of the desktop's proportional default.
 QFont MonospacedFont(const QString& family);
 
+// The report on screen (the main window's view, an archived record's): the
+// dialog's face, bold.
+QFont ReportViewFont();
+
 }  // namespace kestrova

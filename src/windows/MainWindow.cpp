@@ -16,6 +16,10 @@
 #include <limits>
 
 #include "about/About4.h"
+#include "archivewindows/ArchiveWindow.h"
+#include "dialogs/Kateg.h"
+#include "dialogs/Nabor1.h"
+#include "dialogs/Options.h"
 #include "dialogue/Engine.h"
 #include "display/DisplayColors.h"
 #include "documents/HeaderLinesFile.h"
@@ -29,11 +33,7 @@
 #include "logging/CaughtException.h"
 #include "timers/DialogueTimers.h"
 #include "windows/ApplyLayout.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/Kateg.h"
 #include "windows/Layout.h"
-#include "windows/Nabor1.h"
-#include "windows/Options.h"
 
 namespace kestrova {
 
@@ -86,8 +86,8 @@ TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
       }),
       PagesDlg([this] {
         return std::make_unique<TPagesDlg>(
-            settings_, seams_.colorPicker, seams_.messages, [this] { PlaceAtDefaults(); },
-            programFolder_, this);
+            settings_, seams_.colorPicker, seams_.messages, seams_.fileDialogs,
+            [this] { PlaceAtDefaults(); }, programFolder_, this);
       }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);

@@ -15,13 +15,13 @@
 #include "documents/ReportHeader.h"
 #include "documents/Settings.h"
 #include "printing/Printing.h"
+#include "printing/ReportFiles.h"
+#include "widgets/OnFirstUse.h"
 #include "windows/ArchiveRecording.h"
 #include "windows/CommandMap.h"
 #include "windows/MainWindowControls.h"
 #include "windows/MainWindowHost.h"
 #include "windows/MainWindowSeams.h"
-#include "windows/OnFirstUse.h"
-#include "windows/ReportFiles.h"
 
 namespace kestrova {
 

@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "about/MessageBoxes.h"
+#include "archivewindows/ArchiveTexts.h"
+#include "archivewindows/ArchiveWindow.h"
 #include "display/TraceChart.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
-#include "windows/ArchiveTexts.h"
-#include "windows/ArchiveWindow.h"
 #include "windows/MainWindow.h"
 
 namespace kestrova {

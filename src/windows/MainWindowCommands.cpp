@@ -10,13 +10,14 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "dialogs/Nabor1.h"
 #include "dialogue/Engine.h"
+#include "display/ChartSettings.h"
 #include "display/TestCommands.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/ReportTemplate.h"
 #include "windows/MainWindow.h"
-#include "windows/Nabor1.h"
 #include "windows/Views.h"
 
 namespace kestrova {

@@ -16,8 +16,9 @@
 #include "display/BarChart.h"
 #include "display/DisplayColors.h"
 #include "display/TraceChart.h"
-#include "windows/AccessibleNames.h"
-#include "windows/BoxColors.h"
+#include "printing/MonospacedFont.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/BoxColors.h"
 #include "windows/ButtonPicture.h"
 #include "windows/ReportView.h"
 
@@ -228,14 +229,6 @@ void SetTabOrder(const MainWindowControls& c) {
 }
 
 }  // namespace
-
-QFont ReportViewFont() {
-  QFont font(QStringLiteral("Lucida Console"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  font.setBold(true);
-  return font;
-}
 
 MainWindowControls BuildMainWindowControls(QWidget* client) {
   QFont windowFont(QStringLiteral("Arial"));

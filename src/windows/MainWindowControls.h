@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QFont;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -87,9 +86,6 @@ struct MainWindowControls {
 inline constexpr int kTableView = 0;
 inline constexpr int kGraphView = 1;
 inline constexpr int kReportView = 2;
-
-// The report's fixed-pitch font on screen, wherever a report is shown.
-QFont ReportViewFont();
 
 // Builds every control as a child of client, the main window's client area.
 MainWindowControls BuildMainWindowControls(QWidget* client);

@@ -3,11 +3,12 @@
 #include <QDateTime>
 
 #include "about/About4.h"
+#include "dialogs/Kateg.h"
+#include "dialogs/Nabor1.h"
+#include "dialogs/Options.h"
+#include "display/ChartSettings.h"
 #include "display/TraceChart.h"
-#include "windows/Kateg.h"
 #include "windows/MainWindow.h"
-#include "windows/Nabor1.h"
-#include "windows/Options.h"
 #include "windows/Views.h"
 
 namespace kestrova {

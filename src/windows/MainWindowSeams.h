@@ -5,8 +5,8 @@
 #include "about/DesktopShell.h"
 #include "about/MessageBoxes.h"
 #include "printing/PrintDialogs.h"
-#include "windows/ColorPicker.h"
-#include "windows/FileDialogs.h"
+#include "widgets/ColorPicker.h"
+#include "widgets/FileDialogs.h"
 
 namespace kestrova {
 

@@ -7,25 +7,11 @@
 #include <QPlainTextEdit>
 
 #include "display/BarChart.h"
+#include "display/ChartSettings.h"
 #include "display/TraceChart.h"
-#include "windows/BoxColors.h"
+#include "widgets/BoxColors.h"
 
 namespace kestrova {
-
-namespace {
-
-constexpr double kKScaleMaximum = 10;
-constexpr double kNScaleMaximum = 100;
-
-}  // namespace
-
-QColor ToQColor(TColorRef color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-double ChartScaleMaximum(int32_t chartQuantity) {
-  return IsKMode(chartQuantity) ? kKScaleMaximum : kNScaleMaximum;
-}
 
 void ShowView(const MainWindowControls& c, int item) {
   if (item < kTableView || item > kReportView) return;
@@ -44,7 +30,7 @@ void ApplyChartQuantity(const MainWindowControls& c, int32_t chartQuantity) {
 }
 
 void ApplyDisplaySettings(const MainWindowControls& c, const TSettingsRec& settings) {
-  c.Chart3->SetPlotBackground(ToQColor(settings.ChartBackColor));
+  ApplyChartSettings(*c.Chart3, settings);
 
   const bool showNorms = IsOn(settings.ShowNorms);
   c.Panel12->setVisible(showNorms);
@@ -52,8 +38,6 @@ void ApplyDisplaySettings(const MainWindowControls& c, const TSettingsRec& setti
   c.Chart3->resize(c.Chart3->width(), c.Panel11->height() - normsHeight);
 
   ApplyChartQuantity(c, settings.ChartQuantity);
-  c.Chart3->SetLineWidth(settings.LineWidth);
-  c.Chart3->SetLegendVisible(IsOn(settings.ShowLegend));
 
   for (const FigureControls* row : c.BigRows()) {
     SetBoxColors(row->caption, ToQColor(settings.CaptionFontColor),

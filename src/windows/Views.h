@@ -2,8 +2,6 @@
 // shown, the quantity of both charts, and the colours, legend and norms line.
 #pragma once
 
-#include <QColor>
-
 #include "documents/Settings.h"
 #include "windows/MainWindowControls.h"
 
@@ -20,13 +18,5 @@ void ApplyChartQuantity(const MainWindowControls& controls, int32_t chartQuantit
 // Every display setting but the chart title, in the order they are applied:
 // chart background, norms line, quantity, line width, legend, figure colours.
 void ApplyDisplaySettings(const MainWindowControls& controls, const TSettingsRec& settings);
-
-// K mode is ChartQuantity 0; every other value shows N.
-constexpr bool IsKMode(int32_t chartQuantity) { return chartQuantity == 0; }
-
-// The top of both charts' value scale: 10 m-1 for K, 100 % for N.
-double ChartScaleMaximum(int32_t chartQuantity);
-
-QColor ToQColor(TColorRef color);
 
 }  // namespace kestrova

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "archive/ArchiveSettings.h"
+#include "archivewindows/ArchiveTexts.h"
 #include "dialogue/Engine.h"
 #include "support/RunEventLoop.h"
 #include "windows/ArchiveRecording.h"
-#include "windows/ArchiveTexts.h"
 #include "windows/MainWindowFixture.h"
 
 namespace kestrova {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "display/ChartSettings.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/TextFile.h"

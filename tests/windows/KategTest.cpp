@@ -10,11 +10,11 @@
 #include <QTest>
 
 #include "about/DocumentOpener.h"
+#include "dialogs/Kateg.h"
 #include "documents/Norms.h"
 #include "documents/TextFile.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
-#include "windows/Kateg.h"
 
 namespace kestrova::reportuitest {
 namespace {

@@ -12,10 +12,10 @@
 #include <iterator>
 
 #include "about/DocumentOpener.h"
+#include "dialogs/Nabor1.h"
 #include "documents/Regional.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
-#include "windows/Nabor1.h"
 
 namespace kestrova::reportuitest {
 namespace {

@@ -25,12 +25,12 @@
 #include <functional>
 
 #include "archive/ArchiveSettings.h"
+#include "dialogs/ArchivePage.h"
+#include "dialogs/Options.h"
 #include "documents/SettingsFile.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
-#include "windows/ArchivePage.h"
-#include "windows/ColorPicker.h"
-#include "windows/Options.h"
+#include "widgets/ColorPicker.h"
 #include "windows/ReportFilesRecorder.h"
 
 namespace kestrova::optionstest {
@@ -61,8 +61,8 @@ class OptionsFixture : public ::testing::Test {
   void SetUp() override {
     settings_ = DefaultSettings;
     dialog_ = new TPagesDlg(
-        settings_, picker_, messages_, [this] { ++placedAtDefaults_; }, folder_.Path(),
-        &mainWindow_);
+        settings_, picker_, messages_, fileDialogs_, [this] { ++placedAtDefaults_; },
+        folder_.Path(), &mainWindow_);
   }
 
   template <typename T>
@@ -83,6 +83,7 @@ class OptionsFixture : public ::testing::Test {
   TSettingsRec settings_;
   RecordingColorPicker picker_;
   RecordingMessageBoxes messages_;
+  reportuitest::RecordingFileDialogs fileDialogs_;
   int placedAtDefaults_ = 0;
   QWidget mainWindow_;
   TPagesDlg* dialog_ = nullptr;  // owned by the main window
@@ -342,7 +343,8 @@ TEST_F(OptionsFixture, ArchivePageRoundTripsItsOwnFile) {
 // server cannot be chosen and the page says why; a server set in the file
 // beforehand stays shown, its fields closed.
 TEST(ArchivePageWithoutServerDriver, OffersTheFileAloneAndSaysWhy) {
-  ArchivePage page(false);
+  reportuitest::RecordingFileDialogs dialogs;
+  ArchivePage page(false, dialogs);
   ArchiveSettings server;
   server.engine = ArchiveEngine::PostgreSQL;
   server.host = QStringLiteral("db.station");
@@ -356,7 +358,7 @@ TEST(ArchivePageWithoutServerDriver, OffersTheFileAloneAndSaysWhy) {
           .endsWith(QStringLiteral("Драйвер PostgreSQL на этом компьютере не установлен.")));
   EXPECT_EQ(page.Settings().host, QStringLiteral("db.station"));
 
-  ArchivePage withDriver(true);
+  ArchivePage withDriver(true, dialogs);
   withDriver.Show(server);
   EXPECT_TRUE(withDriver.findChild<QRadioButton*>(QStringLiteral("ArchivePostgres"))->isEnabled());
   EXPECT_TRUE(withDriver.findChild<QLineEdit*>(QStringLiteral("ArchiveHost"))->isEnabled());
@@ -556,7 +558,8 @@ TEST_F(OptionsFixture, ArchivePageFitsTheDialog) {
   ExpectWhole(*page);
   EXPECT_EQ(Child<QScrollArea>("ArchiveScroll")->verticalScrollBar()->maximum(), 0);
 
-  ArchivePage withoutDriver(false);
+  reportuitest::RecordingFileDialogs dialogs;
+  ArchivePage withoutDriver(false, dialogs);
   withoutDriver.Show(ArchiveSettings{});
   withoutDriver.resize(page->size());
   withoutDriver.show();

@@ -5,12 +5,12 @@
 #include <QTimeZone>
 
 #include "about/About4.h"
-#include "windows/ArchiveRecordWindow.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/Kateg.h"
-#include "windows/Nabor1.h"
-#include "windows/Options.h"
-#include "windows/SummaryWindow.h"
+#include "archivewindows/ArchiveRecordWindow.h"
+#include "archivewindows/ArchiveWindow.h"
+#include "archivewindows/SummaryWindow.h"
+#include "dialogs/Kateg.h"
+#include "dialogs/Nabor1.h"
+#include "dialogs/Options.h"
 
 namespace kestrova::test {
 
@@ -35,7 +35,7 @@ const std::vector<QWidget*>& ProgramDialogs::Windows() {
   windows_.push_back(new TForm2(header_, documents_, parent));
   windows_.push_back(new TForm3(normIndex_, normsField_, documents_, parent));
   windows_.push_back(new TPagesDlg(
-      settings_, seams_, seams_, [] {}, folder_.Path(), parent));
+      settings_, seams_, seams_, seams_, [] {}, folder_.Path(), parent));
   windows_.push_back(new TAboutBox(documents_, parent));
   auto* archiveWindow = new ArchiveWindow(
       {*archive_, files_, printing_, seams_, seams_, settings_, folder_.Path()}, parent);

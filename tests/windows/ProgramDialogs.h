@@ -15,9 +15,9 @@
 #include "documents/ReportHeader.h"
 #include "documents/Settings.h"
 #include "printing/Printing.h"
+#include "printing/ReportFiles.h"
+#include "support/RecordingSeams.h"
 #include "support/TempFolder.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
 
 namespace kestrova::test {
 

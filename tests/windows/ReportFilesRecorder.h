@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "windows/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
 namespace kestrova::reportuitest {
 

@@ -13,9 +13,9 @@
 #include "about/DocumentOpener.h"
 #include "documents/SettingsFile.h"
 #include "printing/ChartPicture.h"
+#include "printing/ReportFiles.h"
 #include "support/Recorders.h"
 #include "support/TempFolder.h"
-#include "windows/ReportFiles.h"
 #include "windows/ReportFilesRecorder.h"
 
 namespace kestrova::reportuitest {

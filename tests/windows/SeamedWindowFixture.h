@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QStringList>
 
+#include "support/RecordingSeams.h"
 #include "windows/MainWindowFixture.h"
-#include "windows/RecordingSeams.h"
 
 namespace kestrova::test {
 

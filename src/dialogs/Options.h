@@ -21,6 +21,7 @@ namespace kestrova {
 
 class ArchivePage;
 class ColorPicker;
+class FileDialogs;
 class MessageBoxes;
 
 inline const QString kRestoreDefaultsQuestion =
@@ -37,10 +38,10 @@ class TPagesDlg : public QDialog {
   // normal state alone.
   using PlaceAtDefaults = std::function<void()>;
 
-  // settings, picker and messages must outlive the dialog. The archive's
-  // settings file is read and written in the program folder.
+  // settings, picker, messages and fileDialogs must outlive the dialog. The
+  // archive's settings file is read and written in the program folder.
   TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& messages,
-            PlaceAtDefaults placeAtDefaults, const QString& programFolder,
+            FileDialogs& fileDialogs, PlaceAtDefaults placeAtDefaults, const QString& programFolder,
             QWidget* parent = nullptr);
 
   // The colour chosen, or `colour` itself when the operator cancels.

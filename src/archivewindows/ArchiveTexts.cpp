@@ -1,5 +1,5 @@
 // The operator's sentences about the test archive.
-#include "windows/ArchiveTexts.h"
+#include "archivewindows/ArchiveTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

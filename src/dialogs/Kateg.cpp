@@ -1,6 +1,6 @@
 // TForm3 "Нормы": the norms dialog, where the operator picks the norms line
 // from the list in "norma.txt", types one, or adds a line to the list.
-#include "windows/Kateg.h"
+#include "dialogs/Kateg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +11,8 @@
 #include "about/DocumentOpener.h"
 #include "documents/Norms.h"
 #include "documents/ProgramFolder.h"
-#include "windows/AccessibleNames.h"
-#include "windows/DialogFrame.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 // "Сводка": lane and norm at the top, what the summary covers, a tab for each
 // chart and table, and the print and save commands.
-#include "windows/SummaryWindow.h"
+#include "archivewindows/SummaryWindow.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -16,12 +16,12 @@
 #include "archive/Archive.h"
 #include "documents/Norms.h"
 #include "printing/Printing.h"
+#include "printing/ReportFiles.h"
 #include "summary/SummaryCharts.h"
 #include "summary/SummaryFigures.h"
 #include "summary/SummaryPage.h"
-#include "windows/AccessibleNames.h"
-#include "windows/DialogFrame.h"
-#include "windows/ReportFiles.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 namespace {

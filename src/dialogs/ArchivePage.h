@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "archive/ArchiveSettings.h"
-#include "windows/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,9 +21,8 @@ class ArchivePage : public QWidget {
 
  public:
   // Without a server driver on this computer the server cannot be chosen; a
-  // server already set stays shown as it is.
-  explicit ArchivePage(bool serverAvailable, QWidget* parent = nullptr);
-  // The root certificate's file is asked for through `fileDialogs`.
+  // server already set stays shown as it is. The root certificate's file is
+  // asked for through `fileDialogs`, which must outlive the page.
   ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget* parent = nullptr);
 
   void Show(const ArchiveSettings& settings);
@@ -32,13 +31,11 @@ class ArchivePage : public QWidget {
   ArchiveSettings Settings() const;
 
  private:
-  ArchivePage(bool serverAvailable, FileDialogs* fileDialogs, QWidget* parent);
   void EnableServerFields();
   void ChooseRootCertificate();
 
   bool serverAvailable_;
-  QtFileDialogs qtFileDialogs_;
-  FileDialogs* fileDialogs_;
+  FileDialogs& fileDialogs_;
   QRadioButton* sqlite_;
   QRadioButton* postgres_;
   QLineEdit* host_;

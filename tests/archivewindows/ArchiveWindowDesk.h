@@ -4,12 +4,12 @@
 #pragma once
 
 #include "about/DocumentOpener.h"
+#include "archivewindows/ArchiveWindow.h"
 #include "documents/Settings.h"
 #include "printing/Printing.h"
+#include "printing/ReportFiles.h"
+#include "support/RecordingSeams.h"
 #include "support/TempFolder.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/RecordingSeams.h"
-#include "windows/ReportFiles.h"
 
 namespace kestrova::test {
 

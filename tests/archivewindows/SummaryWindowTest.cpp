@@ -27,13 +27,13 @@
 
 #include "archive/ArchiveFixtures.h"
 #include "archive/SummaryFixture.h"
+#include "archivewindows/ArchiveWindow.h"
+#include "archivewindows/ArchiveWindowDesk.h"
+#include "archivewindows/SummaryWindow.h"
 #include "documents/Regional.h"
 #include "support/RunEventLoop.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/ArchiveWindowDesk.h"
-#include "windows/SummaryWindow.h"
 
-namespace kestrova {
+namespace kestrova::summarywindowtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -242,4 +242,4 @@ INSTANTIATE_TEST_SUITE_P(BothEngines, SummaryWindowTest,
                          });
 
 }  // namespace
-}  // namespace kestrova
+}  // namespace kestrova::summarywindowtest

@@ -1,6 +1,6 @@
 // TPagesDlg "Опции": the options dialog, three pages of display and start-up
 // settings worked on as copies until "OK", with the defaults button.
-#include "windows/Options.h"
+#include "dialogs/Options.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,13 +15,13 @@
 
 #include "about/MessageBoxes.h"
 #include "archive/ArchiveConnection.h"
+#include "dialogs/ArchivePage.h"
+#include "display/ChartSettings.h"
 #include "documents/SettingsFile.h"
-#include "windows/AccessibleNames.h"
-#include "windows/ArchivePage.h"
-#include "windows/BoxColors.h"
-#include "windows/ColorPicker.h"
-#include "windows/DialogFrame.h"
-#include "windows/Views.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/BoxColors.h"
+#include "widgets/ColorPicker.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 
@@ -73,14 +73,16 @@ QLabel* AddLabel(QWidget* page, const char* objectName, const QString& text, QPo
 }  // namespace
 
 TPagesDlg::TPagesDlg(TSettingsRec& settings, ColorPicker& picker, MessageBoxes& messages,
-                     PlaceAtDefaults placeAtDefaults, const QString& programFolder, QWidget* parent)
+                     FileDialogs& fileDialogs, PlaceAtDefaults placeAtDefaults,
+                     const QString& programFolder, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       picker_(picker),
       messages_(messages),
       placeAtDefaults_(std::move(placeAtDefaults)),
       programFolder_(programFolder),
-      archivePage_(new ArchivePage(ArchiveEngineAvailable(ArchiveEngine::PostgreSQL))) {
+      archivePage_(
+          new ArchivePage(ArchiveEngineAvailable(ArchiveEngine::PostgreSQL), fileDialogs)) {
   setObjectName(QStringLiteral("PagesDlg"));
   setWindowTitle(QStringLiteral("Опции"));
   MakeFixedDialog(*this, kClientSize);

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "documents/ReportHeader.h"
-#include "windows/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
 class QWidget;
 

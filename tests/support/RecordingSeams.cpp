@@ -1,6 +1,6 @@
 // Every seam of the main window answered by one recorder: each question it is
 // asked, and each modal window that comes up, goes into one log in order.
-#include "windows/RecordingSeams.h"
+#include "support/RecordingSeams.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // An archived test's chart and report in a window of their own, with the
 // print and save commands of the main window.
-#include "windows/ArchiveRecordWindow.h"
+#include "archivewindows/ArchiveRecordWindow.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -8,14 +8,14 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "display/ChartSettings.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/ReportTemplate.h"
+#include "printing/MonospacedFont.h"
 #include "printing/Printing.h"
-#include "windows/DialogFrame.h"
-#include "windows/MainWindowControls.h"
-#include "windows/ReportFiles.h"
-#include "windows/Views.h"
+#include "printing/ReportFiles.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 namespace {
@@ -127,10 +127,7 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
 void ArchiveRecordWindow::ShowChart(const TSettingsRec& settings) {
   const bool kMode = IsKMode(settings.ChartQuantity);
   chart_->setParent(this);
-  chart_->SetValueMaximum(ChartScaleMaximum(settings.ChartQuantity));
-  chart_->SetPlotBackground(ToQColor(settings.ChartBackColor));
-  chart_->SetLineWidth(settings.LineWidth);
-  chart_->SetLegendVisible(IsOn(settings.ShowLegend));
+  ApplyChartSettings(*chart_, settings);
   chart_->ResetChart(kMode);
   chart_->SetTitleLines(ChartTitleLines(record_.header, FormatShortDate(record_.endedAt.date())));
   chart_->ShowPoints(DrawnPoints(record_.tracePoints), kMode);

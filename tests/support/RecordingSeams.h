@@ -1,4 +1,4 @@
-// Every seam of the main window answered by one recorder: each question it is
+// Every seam of the windows answered by one recorder: each question it is
 // asked, and each modal window that comes up, goes into one log in order.
 #pragma once
 
@@ -10,7 +10,11 @@
 #include <functional>
 #include <vector>
 
-#include "windows/MainWindowSeams.h"
+#include "about/DesktopShell.h"
+#include "about/MessageBoxes.h"
+#include "printing/PrintDialogs.h"
+#include "widgets/ColorPicker.h"
+#include "widgets/FileDialogs.h"
 
 namespace kestrova::test {
 
@@ -20,8 +24,6 @@ class RecordingSeams : public FileDialogs,
                        public MessageBoxes,
                        public DesktopShell {
  public:
-  MainWindowSeams Seams() { return {*this, *this, *this, *this, *this}; }
-
   // "file dialog: <title>", "print dialog", "colour", "message: <text>",
   // "open: <full name>", "dialog: <object name>".
   QStringList log;

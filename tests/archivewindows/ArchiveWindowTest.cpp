@@ -22,16 +22,16 @@
 #include <chrono>
 #include <memory>
 
+#include "archivewindows/ArchiveRecordWindow.h"
+#include "archivewindows/ArchiveRowsModel.h"
+#include "archivewindows/ArchiveWindow.h"
+#include "archivewindows/ArchiveWindowDesk.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/TextFile.h"
 #include "support/RunEventLoop.h"
-#include "windows/ArchiveRecordWindow.h"
-#include "windows/ArchiveRowsModel.h"
-#include "windows/ArchiveWindow.h"
-#include "windows/ArchiveWindowDesk.h"
 
-namespace kestrova {
+namespace kestrova::archivewindowtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -268,4 +268,4 @@ TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
 }
 
 }  // namespace
-}  // namespace kestrova
+}  // namespace kestrova::archivewindowtest

@@ -1,6 +1,6 @@
 // The frame every dialog of the program shares: a fixed client size, a close
 // box as its only window button, and a place in the middle of the screen.
-#include "windows/DialogFrame.h"
+#include "widgets/DialogFrame.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "archivewindows/ArchiveWindow.h"
 #include "summary/SummaryDocument.h"
-#include "windows/ArchiveWindow.h"
 
 class QBoxLayout;
 class QChartView;

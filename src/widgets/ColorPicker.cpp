@@ -1,6 +1,6 @@
 // The one way the program asks for a colour: the program answers with Qt's
 // colour dialog, a test with a recorder that answers at once.
-#include "windows/ColorPicker.h"
+#include "widgets/ColorPicker.h"
 
 #include <QColorDialog>
 

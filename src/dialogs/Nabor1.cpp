@@ -1,6 +1,6 @@
 // TForm2 "Оформление данных": the report header dialog, where the operator
 // types the organisation lines, the vehicle data and the decision.
-#include "windows/Nabor1.h"
+#include "dialogs/Nabor1.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +13,8 @@
 #include "documents/ProgramFolder.h"
 #include "documents/Regional.h"
 #include "printing/MonospacedFont.h"
-#include "windows/AccessibleNames.h"
-#include "windows/DialogFrame.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 

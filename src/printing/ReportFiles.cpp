@@ -1,6 +1,6 @@
 // The report and chart file commands: save the report as text, save the
 // chart as a bitmap or metafile, and open either through the desktop.
-#include "windows/ReportFiles.h"
+#include "printing/ReportFiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 // The page "Архив" of the options dialog. Its settings live in their own text
 // file, never in the settings record, and never hold a password.
-#include "windows/ArchivePage.h"
+#include "dialogs/ArchivePage.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "widgets/AccessibleNames.h"
+
 namespace kestrova {
 namespace {
 
@@ -23,12 +25,9 @@ constexpr int kHighestPort = 65535;
 // service's port.
 constexpr int kPortNotSet = 0;
 
-// A field's caption is its buddy, and its text without the colon names the
-// field to a screen reader.
 QLabel* Caption(const QString& text, QWidget* field) {
   auto* caption = new QLabel(text);
-  caption->setBuddy(field);
-  field->setAccessibleName(QString(text).remove(QLatin1Char(':')));
+  NameByLabel(caption, field);
   return caption;
 }
 
@@ -69,16 +68,10 @@ bool SameArchiveSettings(const ArchiveSettings& a, const ArchiveSettings& b) {
          a.rootCertificate == b.rootCertificate;
 }
 
-ArchivePage::ArchivePage(bool serverAvailable, QWidget* parent)
-    : ArchivePage(serverAvailable, nullptr, parent) {}
-
 ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget* parent)
-    : ArchivePage(serverAvailable, &fileDialogs, parent) {}
-
-ArchivePage::ArchivePage(bool serverAvailable, FileDialogs* fileDialogs, QWidget* parent)
     : QWidget(parent),
       serverAvailable_(serverAvailable),
-      fileDialogs_(fileDialogs != nullptr ? fileDialogs : &qtFileDialogs_),
+      fileDialogs_(fileDialogs),
       sqlite_(new QRadioButton(QStringLiteral("Файл на этом компьютере (SQLite, Kestrova.db)"))),
       postgres_(new QRadioButton(QStringLiteral("Сервер PostgreSQL станции"))),
       port_(new QSpinBox()),
@@ -215,7 +208,7 @@ void ArchivePage::EnableServerFields() {
 
 void ArchivePage::ChooseRootCertificate() {
   const FileDialogAnswer answer =
-      fileDialogs_->Ask(this, RootCertificateRequest(rootCertificate_->text().trimmed()));
+      fileDialogs_.Ask(this, RootCertificateRequest(rootCertificate_->text().trimmed()));
   if (answer.chosen) rootCertificate_->setText(*answer.chosen);
 }
 

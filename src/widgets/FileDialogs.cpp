@@ -1,6 +1,6 @@
 // The one way the program asks for a file name: the program answers with a
 // QFileDialog, a test with a recorder that answers at once.
-#include "windows/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,5 +1,5 @@
 // The archive window's table model: fixed columns, texts made on demand.
-#include "windows/ArchiveRowsModel.h"
+#include "archivewindows/ArchiveRowsModel.h"
 
 #include "documents/OpacityToK.h"
 #include "documents/Regional.h"

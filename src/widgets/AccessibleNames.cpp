@@ -1,4 +1,4 @@
-#include "windows/AccessibleNames.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // "Архив испытаний": filter row, the records table sorted in the database, and
 // the commands open, export and verify; each read is an answer awaited from
 // the archive's thread, so the window never waits on the database.
-#include "windows/ArchiveWindow.h"
+#include "archivewindows/ArchiveWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,16 +17,16 @@
 
 #include "about/MessageBoxes.h"
 #include "archive/CsvExport.h"
+#include "archivewindows/ArchiveRecordWindow.h"
+#include "archivewindows/ArchiveRowsModel.h"
+#include "archivewindows/ArchiveTexts.h"
+#include "archivewindows/SummaryWindow.h"
 #include "documents/Regional.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
-#include "windows/AccessibleNames.h"
-#include "windows/ArchiveRecordWindow.h"
-#include "windows/ArchiveRowsModel.h"
-#include "windows/ArchiveTexts.h"
-#include "windows/DialogFrame.h"
-#include "windows/ReportFiles.h"
-#include "windows/SummaryWindow.h"
+#include "printing/ReportFiles.h"
+#include "widgets/AccessibleNames.h"
+#include "widgets/DialogFrame.h"
 
 namespace kestrova {
 namespace {
