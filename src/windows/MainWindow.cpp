@@ -26,12 +26,8 @@
 #include "documents/Norms.h"
 #include "documents/ProgramFolder.h"
 #include "documents/SettingsFile.h"
-#include "link/PortDevice.h"
-#include "link/Serial.h"
-#include "link/WireLoggedPort.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
-#include "timers/DialogueTimers.h"
 #include "windows/ApplyLayout.h"
 #include "windows/Layout.h"
 
@@ -67,17 +63,19 @@ void GiveHintsAquaBackground() {
 
 }  // namespace
 
-TForm1::TForm1(WireLog* wireLog, QWidget* parent) : TForm1(nullptr, wireLog, parent) {}
+TForm1::TForm1(Station& station, QWidget* parent) : TForm1(station, nullptr, parent) {}
 
-TForm1::TForm1(const MainWindowSeams& seams, QWidget* parent) : TForm1(&seams, nullptr, parent) {}
+TForm1::TForm1(Station& station, const MainWindowSeams& seams, QWidget* parent)
+    : TForm1(station, &seams, parent) {}
 
-// The program folder is the current directory at start-up; the port device
-// needs it to find a "COMn" link there, and the documents are looked up in it.
-TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
+// The documents are looked up in the station's program folder.
+TForm1::TForm1(Station& station, const MainWindowSeams* seams, QWidget* parent)
     : QMainWindow(parent),
+      station_(station),
       seams_(seams != nullptr ? *seams : qtSeams_.Seams()),
-      programFolder_(ProgramFolderAtStartUp()),
+      programFolder_(station.ProgramFolder()),
       documents_(programFolder_, seams_.shell, seams_.messages),
+      settings_(station.Settings()),
       printing_(seams_.printDialogs),
       AboutBox([this] { return std::make_unique<TAboutBox>(documents_, this); }),
       Form2([this] { return std::make_unique<TForm2>(header_, documents_, this); }),
@@ -88,24 +86,24 @@ TForm1::TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent)
         return std::make_unique<TPagesDlg>(
             settings_, seams_.colorPicker, seams_.messages, seams_.fileDialogs,
             [this] { PlaceAtDefaults(); }, programFolder_, this);
+      }),
+      archiveWindow_([this] {
+        return std::make_unique<ArchiveWindow>(
+            ArchiveWindowServices{station_.TestArchive(), *files_, printing_, seams_.fileDialogs,
+                                  seams_.messages, settings_, programFolder_},
+            this);
       }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
-  FormCreate(wireLog);
+  FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// No tick may reach the display side once the window has gone.
+TForm1::~TForm1() { station_.UnbindEvents(); }
 
-DialogueClock& TForm1::Clock() { return *timers_; }
-
-void TForm1::FormCreate(WireLog* wireLog) {
-  port_ = WithWireLog(std::make_unique<TSerial>(MakeSystemPortDevice(programFolder_.toStdString())),
-                      wireLog);
+void TForm1::FormCreate() {
   GiveHintsAquaBackground();
-  timers_ = std::make_unique<DialogueTimers>();
-  engine_ = std::make_unique<Engine>(*port_, *timers_, host_);
-  timers_->Drive(*engine_);
-  RestoreDefaultSettings(settings_);
+  station_.BindEvents(host_);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
@@ -124,10 +122,11 @@ void TForm1::FormCreate(WireLog* wireLog) {
   }
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
-  archive_ = std::make_unique<Archive>(programFolder_, LoadArchiveSettings(programFolder_));
-  connect(archive_.get(), &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
-  connect(archive_.get(), &Archive::RecordRefused, this, &TForm1::ShowRecordRefused);
-  connect(archive_.get(), &Archive::EncodingRefused, this, &TForm1::ShowEncodingRefused);
+  station_.OpenArchive();
+  Archive& archive = station_.TestArchive();
+  connect(&archive, &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
+  connect(&archive, &Archive::RecordRefused, this, &TForm1::ShowRecordRefused);
+  connect(&archive, &Archive::EncodingRefused, this, &TForm1::ShowEncodingRefused);
   RestorePlacement();
   files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
                  settings_.ChartOpenFilter);
@@ -224,7 +223,7 @@ void TForm1::FormShow() {
     // The norms line and the styling stay as they were; the program goes on.
     LogCaughtException(lcUi(), "showing the norms line and the display style");
   }
-  if (IsOn(settings_.ConnectAtStart)) engine_->connection.Connect();
+  if (IsOn(settings_.ConnectAtStart)) station_.engine().connection.Connect();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -258,11 +257,7 @@ void TForm1::FormCloseQuery() {
     ShowMessage(kWriteProtectedMessage);
   }
   if (header_.OrgLinesChanged) SaveHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
-  engine_->connection.CloseOnExit();
-  // No tick and no delayed open may reach the port from here on.
-  timers_.reset();
-  engine_.reset();
-  port_.reset();
+  station_.CloseOnExit();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

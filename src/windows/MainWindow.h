@@ -1,5 +1,6 @@
-// TForm1, the main window: owns the instrument dialogue with its timers and its
-// display side, the settings, the report header and every control.
+// TForm1, the main window: keeps the station (port, dialogue, timers, archive,
+// settings) for the whole run, owns its display side, the report header and
+// every control.
 #pragma once
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include "documents/Settings.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "widgets/OnFirstUse.h"
 #include "windows/ArchiveRecording.h"
 #include "windows/CommandMap.h"
@@ -26,41 +28,37 @@
 namespace kestrova {
 
 class ArchiveWindow;
-class DialogueTimers;
-class InstrumentPort;
 class TAboutBox;
 class TForm2;
 class TForm3;
 class TPagesDlg;
-class WireLog;
 struct Engine;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private HostedWindow {
   Q_OBJECT
 
  public:
-  // Makes the main window; the about box, the report header dialog, the norms
-  // dialog and the options dialog are made at their first use. The first form
-  // answers through Qt's dialogs and the desktop, the second through the
-  // seams given. With a wire log, which must outlive the window,
-  // every transfer on the serial port is written into it.
-  explicit TForm1(WireLog* wireLog = nullptr, QWidget* parent = nullptr);
-  explicit TForm1(const MainWindowSeams& seams, QWidget* parent = nullptr);
+  // Makes the main window on the station, which must outlive it; the window
+  // binds the station's dialogue to its display side and opens its archive.
+  // The about box, the report header dialog, the norms dialog, the options
+  // dialog and the archive window are made at their first use. The first
+  // form answers through Qt's dialogs and the desktop, the second through the
+  // seams given.
+  explicit TForm1(Station& station, QWidget* parent = nullptr);
+  TForm1(Station& station, const MainWindowSeams& seams, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // For tests, which reach past the controls: the dialogue with the clock and
   // the display it runs on, the records the dialogs edit, the program folder.
   const MainWindowControls& Controls() const { return c_; }
   const MenuActions& Menu() const { return menu_; }
-  Engine& engine() { return *engine_; }
-  DialogueClock& Clock();
+  Engine& engine() { return station_.engine(); }
+  DialogueClock& Clock() { return station_.Clock(); }
   DialogueEvents& Events() { return host_; }
   TSettingsRec& Settings() { return settings_; }
   TReportHeader& Header() { return header_; }
   const QString& ProgramFolder() const { return programFolder_; }
-  Archive& TestArchive() { return *archive_; }
-  // Made the first time "Архив испытаний" is opened.
-  ArchiveWindow* ArchiveWindowIfOpened() const { return archiveWindow_.get(); }
+  Archive& TestArchive() { return station_.TestArchive(); }
 
  signals:
   // A finished test or zero setting has been handed to the archive.
@@ -73,11 +71,8 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The window's display side works on its controls and its dialogue.
-  friend class MainWindowHost;
-
   // Without seams, the window answers through its own Qt ones.
-  TForm1(const MainWindowSeams* seams, WireLog* wireLog, QWidget* parent);
+  TForm1(Station& station, const MainWindowSeams* seams, QWidget* parent);
 
   // Commands of the buttons; the menu items click these buttons.
   void BitBtn1Click();   // Связь
@@ -107,7 +102,7 @@ class TForm1 : public QMainWindow {
 
   // Called inside the tick that showed the outcome: the record is made and
   // handed over once that tick has returned, so the tick never waits for it.
-  void ArchiveOutcome(const ShownOutcome& outcome);
+  void ArchiveOutcome(const ShownOutcome& outcome) override;
   void HandOverRecord(const ShownOutcome& outcome, const RecordContext& context);
   void ShowArchiveAvailability(bool available);
   void ShowRecordRefused(const QString& path);
@@ -115,19 +110,19 @@ class TForm1 : public QMainWindow {
   // Sets the status bar's line (the archive's news, a port refused), in
   // black, or in red for a fault; it stays until the next change, whatever
   // menus show meanwhile.
-  void ShowStatusLine(const QString& text, bool fault);
+  void ShowStatusLine(const QString& text, bool fault) override;
 
-  void ResetChart();
+  void ResetChart() override;
   void RefreshChartTitle();
-  void RebuildReport();
-  void SelectView(int item);
+  void RebuildReport() override;
+  void SelectView(int item) override;
   void ShowSelectedView();
   void ApplyDisplayStyle();
   void LayoutMainWindow();
   // A modal information box with an OK button.
-  void ShowMessage(const QString& text);
+  void ShowMessage(const QString& text) override;
 
-  void FormCreate(WireLog* wireLog);
+  void FormCreate();
   void ConnectCommands();
   void PlaceAtDefaults();
   void RestorePlacement();
@@ -137,12 +132,13 @@ class TForm1 : public QMainWindow {
   void StartTest(PendingAction action);
   bool KMode() const;
 
+  Station& station_;
   // Used unless the caller gives seams of its own.
   QtSeams qtSeams_;
   MainWindowSeams seams_;
-  QString programFolder_;
+  const QString& programFolder_;
   DocumentOpener documents_;
-  TSettingsRec settings_;
+  TSettingsRec& settings_;
   TReportHeader header_;
   // The report as saved and printed. Memo1 only shows it: its plain text
   // would turn a no-break space into a blank and an empty report into one
@@ -152,21 +148,15 @@ class TForm1 : public QMainWindow {
   // stored filter indexes.
   std::optional<TReportFiles> files_;
   TPrinting printing_;
-  // Started with the window; its files live in the program folder.
-  std::unique_ptr<Archive> archive_;
   // A box tells of the first record the archive refuses in a run; the
   // status line tells of each.
   bool refusalTold_ = false;
   // The status bar's line, made at its first message: a widget, not a
   // temporary message, which a menu's status tips would clear.
   QLabel* statusLine_ = nullptr;
-  IdentifiedInstrument instrument_;
-  // Declared in this order so that the timers go first and the port last.
-  std::unique_ptr<InstrumentPort> port_;
-  MainWindowHost host_{*this};
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<DialogueTimers> timers_;
   MainWindowControls c_;
+  // Bound to the station's dialogue while the window lives.
+  MainWindowHost host_{station_, c_, *this};
   MenuActions menu_;
   // Children of this window, made at their first use: none is needed for the
   // first paint, and each shows what the records hold when it opens. Declared
@@ -175,7 +165,7 @@ class TForm1 : public QMainWindow {
   OnFirstUse<TForm2> Form2;
   OnFirstUse<TForm3> Form3;
   OnFirstUse<TPagesDlg> PagesDlg;
-  std::unique_ptr<ArchiveWindow> archiveWindow_;
+  OnFirstUse<ArchiveWindow> archiveWindow_;
   bool shown_ = false;
   // The stored outer size was applied to the window as its inner size; the
   // frame comes off once the window manager has framed it.

@@ -20,7 +20,8 @@ namespace kestrova {
 // change it; copying it is all the tick pays.
 void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
   try {
-    RecordContext context{instrument_, header_, c_.NormsField->text(), c_.Chart3->DrawnPoints()};
+    RecordContext context{host_.Instrument(), header_, c_.NormsField->text(),
+                          c_.Chart3->DrawnPoints()};
     QMetaObject::invokeMethod(
         this, [this, outcome, context = std::move(context)] { HandOverRecord(outcome, context); },
         Qt::QueuedConnection);
@@ -32,7 +33,7 @@ void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
 void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& context) {
   try {
     const TestRecord record = MakeTestRecord(outcome, context);
-    archive_->Append(record);
+    station_.TestArchive().Append(record);
     emit RecordHandedOver(record);
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "handing a test over to the archive");
@@ -56,14 +57,6 @@ void TForm1::ShowEncodingRefused(const QString& encoding) {
   ShowStatusLine(EncodingRefusedStatus(encoding), true);
 }
 
-void TForm1::OpenArchive() {
-  if (!archiveWindow_) {
-    archiveWindow_ = std::make_unique<ArchiveWindow>(
-        ArchiveWindowServices{*archive_, *files_, printing_, seams_.fileDialogs, seams_.messages,
-                              settings_, programFolder_},
-        this);
-  }
-  archiveWindow_->exec();
-}
+void TForm1::OpenArchive() { archiveWindow_->exec(); }
 
 }  // namespace kestrova

@@ -46,7 +46,7 @@ void TForm1::ShowStatusLine(const QString& text, bool fault) {
 // Connect turns the status line back to black itself.
 void TForm1::BitBtn1Click() {
   c_.Label2->setText(QStringLiteral("Связь не установлена"));
-  engine_->connection.Connect();
+  station_.engine().connection.Connect();
 }
 
 void TForm1::BitBtn2Click() { StartTest(PendingAction::ZeroSetting); }
@@ -58,20 +58,21 @@ void TForm1::BitBtn4Click() { StartTest(PendingAction::FreeAccelTest); }
 void TForm1::BitBtn5Click() { StartTest(PendingAction::MaxSpeedTest); }
 
 void TForm1::StartTest(PendingAction action) {
-  if (const auto refusal = StartRefusal(engine_->dialogue, engine_->connection.State().LinkLost)) {
+  if (const auto refusal =
+          StartRefusal(station_.engine().dialogue, station_.engine().connection.State().LinkLost)) {
     ShowMessage(*refusal);
     return;
   }
   // The tick sends the command at its next poll step 9; a later start before
   // then replaces this one.
-  engine_->dialogue.PendingAction = action;
+  station_.engine().dialogue.PendingAction = action;
   if (action == PendingAction::ZeroSetting) return;
   ResetChart();
   SelectView(kGraphView);
 }
 
 void TForm1::BitBtn8Click() {
-  EraseResults(engine_->dialogue);
+  EraseResults(station_.engine().dialogue);
   header_.Decision = kNoDecision;
   // A header dialog not made yet starts at "no decision" anyway.
   if (TForm2* form2 = Form2.IfMade()) form2->ResetDecision();
@@ -91,7 +92,7 @@ void TForm1::RefreshChartTitle() {
 }
 
 void TForm1::RebuildReport() {
-  const DialogueState& d = engine_->dialogue;
+  const DialogueState& d = station_.engine().dialogue;
   TReportInputs inputs;
   inputs.Header = header_;
   inputs.Results = {d.FreeAccelResult, d.FreeAccelVerdict, d.MaxSpeedResult, d.MaxSpeedVerdict};

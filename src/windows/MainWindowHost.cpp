@@ -8,14 +8,17 @@
 #include <exception>
 
 #include "dialogue/Engine.h"
+#include "display/ChartSettings.h"
 #include "display/DialogueTexts.h"
 #include "display/DisplayColors.h"
 #include "display/LiveDisplay.h"
 #include "display/TestCommands.h"
 #include "display/TraceChart.h"
+#include "link/InstrumentPort.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
-#include "windows/MainWindow.h"
+#include "station/Station.h"
+#include "windows/MainWindowControls.h"
 
 namespace kestrova {
 
@@ -29,20 +32,22 @@ void SetLineColor(QLabel* line, const QColor& color) {
 
 }  // namespace
 
+bool MainWindowHost::KMode() const { return IsKMode(station_.Settings().ChartQuantity); }
+
 void MainWindowHost::PortOpened(int32_t portNumber) {
-  window_.c_.Label1->setText(PortLine(portNumber, true));
+  controls_.Label1->setText(PortLine(portNumber, true));
 }
 
 void MainWindowHost::PortNotOpened(int32_t portNumber) {
-  window_.c_.Label1->setText(PortLine(portNumber, false));
-  const std::string denied = window_.port_->DeniedDevice();
+  controls_.Label1->setText(PortLine(portNumber, false));
+  const std::string denied = station_.Port().DeniedDevice();
   if (!denied.empty()) deniedDevices_ << QString::fromStdString(denied);
 }
 
 void MainWindowHost::InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) {
   deniedDevices_.clear();
-  window_.c_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
-  window_.instrument_ = {{b3, b4, b5}, PortName(portNumber)};
+  controls_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
+  instrument_ = {{b3, b4, b5}, PortName(portNumber)};
 }
 
 // A scan that found no port it was allowed to open says why, once, on the
@@ -57,23 +62,23 @@ void MainWindowHost::InstrumentNotFound() {
 
 void MainWindowHost::LinkLost() {
   zeroSetting_.Forget();
-  window_.c_.Label2->setText(LinkLostText());
-  SetLineColor(window_.c_.Label2, colors::kRed);
+  controls_.Label2->setText(LinkLostText());
+  SetLineColor(controls_.Label2, colors::kRed);
 }
 
 // The line keeps its text; only the alarm colour goes.
 void MainWindowHost::LinkLossCleared() {
   zeroSetting_.Forget();
-  SetLineColor(window_.c_.Label2, colors::kBlack);
+  SetLineColor(controls_.Label2, colors::kBlack);
 }
 
-void MainWindowHost::ConnectProgress(int32_t percent) { ShowProgress(window_.c_.Gauge1, percent); }
+void MainWindowHost::ConnectProgress(int32_t percent) { ShowProgress(controls_.Gauge1, percent); }
 
 void MainWindowHost::ReceiveOverflow() { window_.ShowMessage(OverflowMessage()); }
 
 void MainWindowHost::ReadingsUpdated() {
-  const MainWindowControls& c = window_.c_;
-  const DialogueState& readings = window_.engine_->dialogue;
+  const MainWindowControls& c = controls_;
+  const DialogueState& readings = station_.engine().dialogue;
   try {
     ShowInstrumentStatus(c.Label2, readings);
     if (zeroSetting_.Ended(readings)) {
@@ -84,7 +89,7 @@ void MainWindowHost::ReadingsUpdated() {
     if (c.ListBox1->currentRow() == kTableView) {
       ShowLiveFigures({c.kRow.figure, c.nRow.figure, c.speedRow.figure, c.oilRow.figure,
                        c.chamberRow.figure, c.ambientRow.figure, c.Chart4},
-                      ComposeLiveFigures(readings, window_.KMode()));
+                      ComposeLiveFigures(readings, KMode()));
     }
     ShowProgress(c.Gauge1, readings.InstrumentProgress);
   } catch (const std::exception&) {
@@ -96,7 +101,7 @@ void MainWindowHost::ReadingsUpdated() {
 // A test started on the instrument's own controls is taken up as if the
 // operator had started it here.
 void MainWindowHost::AdoptInstrumentTest() {
-  DialogueState& dialogue = window_.engine_->dialogue;
+  DialogueState& dialogue = station_.engine().dialogue;
   const PendingAction action = AdoptableTest(dialogue);
   if (action == PendingAction::None) return;
   dialogue.PendingAction = action;
@@ -105,28 +110,28 @@ void MainWindowHost::AdoptInstrumentTest() {
 }
 
 void MainWindowHost::MaxSpeedTracePoint() {
-  const DialogueState& d = window_.engine_->dialogue;
-  window_.c_.Chart3->AddMaxSpeedTracePoint(d.TraceArmed, d.OpacityTenths, window_.KMode());
+  const DialogueState& d = station_.engine().dialogue;
+  controls_.Chart3->AddMaxSpeedTracePoint(d.TraceArmed, d.OpacityTenths, KMode());
 }
 
 void MainWindowHost::FreeAccelTracePoint() {
-  const DialogueState& d = window_.engine_->dialogue;
-  window_.c_.Chart3->AddFreeAccelTracePoint(d.TraceArmed, d.InstrumentProgress, d.OpacityTenths,
-                                            window_.KMode());
+  const DialogueState& d = station_.engine().dialogue;
+  controls_.Chart3->AddFreeAccelTracePoint(d.TraceArmed, d.InstrumentProgress, d.OpacityTenths,
+                                           KMode());
 }
 
 void MainWindowHost::MeasurementTraceBegins(int32_t previousProgress) {
-  window_.c_.Chart3->BeginMeasurementTrace(previousProgress, window_.KMode());
+  controls_.Chart3->BeginMeasurementTrace(previousProgress, KMode());
 }
 
 void MainWindowHost::MaxSpeedResultArrived() {
-  const DialogueState& d = window_.engine_->dialogue;
+  const DialogueState& d = station_.engine().dialogue;
   ShowTestResult(MaxSpeedResultFoot(d.MaxSpeedResult, d.MaxSpeedVerdict));
   ArchiveResult(TestKind::MaxSpeed, d.MaxSpeedResult, d.MaxSpeedVerdict);
 }
 
 void MainWindowHost::FreeAccelResultArrived() {
-  const DialogueState& d = window_.engine_->dialogue;
+  const DialogueState& d = station_.engine().dialogue;
   ShowTestResult(FreeAccelResultFoot(d.FreeAccelResult, d.FreeAccelVerdict));
   ArchiveResult(TestKind::FreeAcceleration, d.FreeAccelResult, d.FreeAccelVerdict);
 }
@@ -139,7 +144,7 @@ void MainWindowHost::ArchiveResult(TestKind kind, int32_t result, int32_t verdic
 
 void MainWindowHost::ShowTestResult(const std::optional<ResultFoot>& foot) {
   window_.SelectView(kGraphView);
-  window_.c_.Chart3->ShowResultFoot(foot);
+  controls_.Chart3->ShowResultFoot(foot);
   window_.RebuildReport();
 }
 

@@ -11,17 +11,42 @@
 
 namespace kestrova {
 
-class TForm1;
+class Station;
+struct MainWindowControls;
 
-// Part of the window, kept apart so that the window itself is no event
-// receiver: it reaches the window's controls and state as its friend. Every
-// event arrives inside a tick or a delayed open, whose timers hold the next
-// handler back while a message box opened here is up.
+// What the display side asks of the window it shows on, beside its controls.
+class HostedWindow {
+ public:
+  // The status bar's line: black, or red for a fault.
+  virtual void ShowStatusLine(const QString& text, bool fault) = 0;
+  // A modal information box with an OK button.
+  virtual void ShowMessage(const QString& text) = 0;
+  virtual void ResetChart() = 0;
+  virtual void SelectView(int item) = 0;
+  virtual void RebuildReport() = 0;
+  // Called inside the tick that showed the outcome; the window hands it to
+  // the archive once the tick has returned.
+  virtual void ArchiveOutcome(const ShownOutcome& outcome) = 0;
+
+ protected:
+  ~HostedWindow() = default;
+};
+
+// The main window's display side, kept apart so that the window itself is no
+// event receiver: it works on the window's controls and the station's
+// dialogue, and asks the rest of the window. Every event arrives inside a tick
+// or a delayed open, whose timers hold the next handler back while a message
+// box opened here is up.
 class MainWindowHost : public DialogueEvents {
  public:
-  explicit MainWindowHost(TForm1& window) : window_(window) {}
+  // The controls may still be empty: they are read only when events arrive.
+  MainWindowHost(Station& station, const MainWindowControls& controls, HostedWindow& window)
+      : station_(station), controls_(controls), window_(window) {}
   MainWindowHost(const MainWindowHost&) = delete;
   MainWindowHost& operator=(const MainWindowHost&) = delete;
+
+  // The instrument the last scan identified, as the archive's records name it.
+  const IdentifiedInstrument& Instrument() const { return instrument_; }
 
   void PortOpened(int32_t portNumber) override;
   void PortNotOpened(int32_t portNumber) override;
@@ -49,8 +74,12 @@ class MainWindowHost : public DialogueEvents {
   void AdoptInstrumentTest();
   void ShowTestResult(const std::optional<ResultFoot>& foot);
   void ArchiveResult(TestKind kind, int32_t result, int32_t verdict);
+  bool KMode() const;
 
-  TForm1& window_;
+  Station& station_;
+  const MainWindowControls& controls_;
+  HostedWindow& window_;
+  IdentifiedInstrument instrument_;
   ZeroSettingWatch zeroSetting_;
   // The devices the current scan found but was refused for lack of rights.
   QStringList deniedDevices_;

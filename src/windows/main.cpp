@@ -1,6 +1,6 @@
 // Program entry: the application with its title, the diagnostics log, the
-// working folder, the main window, and the message loop until the main window
-// has closed; then the end of the process.
+// working folder, the station, the main window, and the message loop until the
+// main window has closed; then the end of the process.
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -11,7 +11,9 @@
 #include "desk/ProcessEnd.h"
 #include "desk/RunningMark.h"
 #include "desk/WorkingFolder.h"
+#include "documents/ProgramFolder.h"
 #include "logging/InstrumentLogBridge.h"
+#include "station/Station.h"
 #include "windows/MainWindow.h"
 #include "windows/WireLogOption.h"
 
@@ -35,7 +37,7 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
   }
 
-  // Declared before the main window, which writes into it until it is gone.
+  // Declared before the station, whose port writes into it until it is gone.
   const std::unique_ptr<kestrova::WireLog> wireLog = kestrova::OpenRequestedWireLog(
       QApplication::arguments(), qEnvironmentVariable(kestrova::kWireLogVariable));
   // After the wire log, whose name on the command line is relative to the
@@ -45,10 +47,12 @@ int RunProgram(int argc, char* argv[]) {
       QApplication::applicationDirPath(), QDir::homePath(),
       {kestrova::kHelpDocument, kestrova::kProductDocument, kestrova::kLicenceDocument});
 
-  // The main window makes the other four as its children at their first use:
-  // the about box, the report header dialog, the norms dialog and the options
-  // dialog. Each lives from then until the message loop ends.
-  kestrova::TForm1 form1(wireLog.get());
+  // The port, the dialogue, the archive and the settings, in the program folder,
+  // which is the working folder from here on. The main window keeps it for the
+  // whole run, and makes its dialogs and the archive's window as its children at
+  // their first use; each lives from then until the message loop ends.
+  kestrova::Station station(kestrova::ProgramFolderAtStartUp(), wireLog.get());
+  kestrova::TForm1 form1(station);
   form1.show();
   return QApplication::exec();
 }

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Макс.обороты", Qt::Key_F7, {"message: Связь не установлена"}, kViewUnchanged},
         CommandCase{"Устан.нуля", Qt::Key_F8, {"message: Связь не установлена"}, kViewUnchanged},
         CommandCase{"Перекл.нормы", kNoKey, {"dialog: Form3"}, kViewUnchanged},
+        CommandCase{"Архив испытаний", kNoKey, {"dialog: ArchiveWindow"}, kViewUnchanged},
         CommandCase{"Помощь", Qt::Key_F1, {"open: %1readme.txt"}, kViewUnchanged},
         CommandCase{"О программе", kNoKey, {"dialog: AboutBox"}, kViewUnchanged},
         CommandCase{

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "documents/ProgramFolder.h"
 #include "documents/SettingsFile.h"
+#include "station/Station.h"
 #include "support/TempFolder.h"
 #include "windows/MainWindow.h"
 
@@ -84,7 +86,8 @@ TEST(FramedWindowTest, FirstRestoreAfterAMaximisedStartGivesTheDesignedPlacement
   ASSERT_TRUE(
       SaveSettings(settings, folder.File(kSettingsFileName), {true, 40, 50, 300, 400}, 0, 0));
 
-  auto window = std::make_unique<TForm1>();
+  Station station(ProgramFolderAtStartUp());
+  auto window = std::make_unique<TForm1>(station);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, kWaitLimitMs));

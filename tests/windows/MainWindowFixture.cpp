@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "dialogue/Engine.h"
+#include "documents/ProgramFolder.h"
 #include "documents/Regional.h"
 #include "documents/SettingsFile.h"
 
@@ -75,12 +76,19 @@ MainWindowTest::MainWindowTest() : previousFolder_(QDir::currentPath()) {
 
 MainWindowTest::~MainWindowTest() {
   window_.reset();
+  station_.reset();
   QDir::setCurrent(previousFolder_);
+}
+
+Station& MainWindowTest::MakeStation(WireLog* wireLog) {
+  window_.reset();
+  station_ = std::make_unique<Station>(ProgramFolderAtStartUp(), wireLog);
+  return *station_;
 }
 
 TForm1& MainWindowTest::CreateWindow(const std::optional<TSettingsRec>& settings) {
   if (settings) WriteSettingsFile(folder_, *settings);
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<TForm1>(MakeStation());
   return *window_;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "documents/Settings.h"
+#include "station/Station.h"
 #include "support/TempFolder.h"
 #include "windows/MainWindow.h"
 
@@ -54,6 +55,9 @@ class MainWindowTest : public ::testing::Test {
   // is written first.
   TForm1& CreateWindow(const std::optional<TSettingsRec>& settings = QuietSettings());
 
+  // The station as the program makes it, in the test's program folder; a wire
+  // log given must outlive it. The window made next is made on it.
+  Station& MakeStation(WireLog* wireLog = nullptr);
   // As if the instrument had been identified and reported itself ready.
   void PretendConnected();
   // Picks the view in the view list, as the operator does.
@@ -63,6 +67,8 @@ class MainWindowTest : public ::testing::Test {
 
   TempFolder folder_;
   MessageBoxWatcher messages_;
+  // Declared in this order so that the window goes before its station.
+  std::unique_ptr<Station> station_;
   std::unique_ptr<TForm1> window_;
 
  private:

@@ -14,7 +14,8 @@ SeamedWindowTest::~SeamedWindowTest() { window_.reset(); }
 
 TForm1& SeamedWindowTest::StartSeamedWindow(const TSettingsRec& settings) {
   WriteSettingsFile(folder_, settings);
-  window_ = std::make_unique<TForm1>(MainWindowSeams{seams_, seams_, seams_, seams_, seams_});
+  window_ = std::make_unique<TForm1>(MakeStation(),
+                                     MainWindowSeams{seams_, seams_, seams_, seams_, seams_});
   window_->show();
   window_->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));

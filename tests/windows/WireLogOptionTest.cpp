@@ -76,7 +76,7 @@ TEST_F(WireLogWindowTest, TheWindowsPortWritesWhatItSendsIntoTheLog) {
   WriteSettingsFile(folder_, QuietSettings());
   std::ostringstream text;
   WireLog wireLog(text, [] { return std::chrono::milliseconds(0); });
-  window_ = std::make_unique<TForm1>(&wireLog);
+  window_ = std::make_unique<TForm1>(MakeStation(&wireLog));
   window_->Controls().BitBtn1->click();  // Связь
   const CommandFrame identification = MakeCommandFrame(command::kIdentification);
   const QByteArray sent(reinterpret_cast<const char*>(identification.data()),
@@ -92,7 +92,8 @@ TEST_F(WireLogWindowTest, TheWindowsPortWritesWhatItSendsIntoTheLog) {
       "       0 > " +
       sent.toHex(' ').toUpper().toStdString() + "\n";
   EXPECT_EQ(text.str().substr(0, expected.size()), expected);
-  window_.reset();  // before the wire log it writes into
+  window_.reset();
+  station_.reset();  // before the wire log its port writes into
 }
 
 }  // namespace
