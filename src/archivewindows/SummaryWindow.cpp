@@ -18,7 +18,6 @@
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
 #include "summary/SummaryCharts.h"
-#include "summary/SummaryFigures.h"
 #include "summary/SummaryPage.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/DialogFrame.h"
@@ -88,12 +87,12 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
       heading_(new QLabel()),
       state_(new QLabel()),
       tabs_(new QTabWidget()),
-      verdicts_(MakeTable("VerdictTable", QStringLiteral("Испытания: результат"))),
-      decisions_(MakeTable("DecisionTable", QStringLiteral("Испытания: решение"))),
+      verdicts_(MakeTable("VerdictTable", SummaryTableTitle(kVerdictTable))),
+      decisions_(MakeTable("DecisionTable", SummaryTableTitle(kDecisionTable))),
       kSteps_(MakeTable("KTable", QStringLiteral("Распределение K"))),
-      makes_(MakeTable("MakesTable", QStringLiteral("Марки"))),
-      lanes_(MakeTable("LanesTable", QStringLiteral("Линии"))),
-      anchors_(MakeTable("AnchorsTable", QStringLiteral("Последние записи линий"))) {
+      makes_(MakeTable("MakesTable", SummaryTableTitle(kMakesTable))),
+      lanes_(MakeTable("LanesTable", SummaryTableTitle(kLanesTable))),
+      anchors_(MakeTable("AnchorsTable", SummaryTableTitle(kAnchorsTable))) {
   setObjectName(QStringLiteral("SummaryWindow"));
   setWindowTitle(QStringLiteral("Сводка"));
   ResizeWithinScreen(*this, kStartSize);
@@ -229,20 +228,11 @@ void SummaryWindow::ShowFigures() {
   document_->normsLine =
       norm_->currentIndex() >= 0 ? norms_.value(norm_->currentIndex()) : QString();
   heading_->setText(HeadingText(*document_));
+  for (int chart = 0; chart < kSummaryCharts; ++chart) {
+    SetChart(static_cast<SummaryChart>(chart),
+             MakeSummaryChart(*document_, static_cast<SummaryChart>(chart)));
+  }
   const QVector<SummaryTable> tables = SummaryTables(*document_);
-  const StationSummary& summary = document_->summary;
-  const std::optional<double> norm = NormK(document_->normsLine);
-  const QDate& from = document_->selection.from;
-  const QDate& to = document_->selection.to;
-  SetChart(SummaryChart::Verdict,
-           MakePeriodChart(StackDays(summary.days, from, to, StackBy::Verdict),
-                           tables[kVerdictTable].title));
-  SetChart(SummaryChart::Decision,
-           MakePeriodChart(StackDays(summary.days, from, to, StackBy::Decision),
-                           tables[kDecisionTable].title));
-  SetChart(SummaryChart::K, MakeKChart(KBarsOf(summary.k, norm), tables[kKStepsTable].title));
-  SetChart(SummaryChart::Lanes,
-           MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям")));
   FillTable(*verdicts_, tables[kVerdictTable]);
   FillTable(*decisions_, tables[kDecisionTable]);
   FillTable(*kSteps_, StepsHoldingTests(tables[kKStepsTable]));
@@ -251,8 +241,10 @@ void SummaryWindow::ShowFigures() {
   FillTable(*anchors_, tables[kAnchorsTable]);
 }
 
-void SummaryWindow::SetChart(SummaryChart chart, QChartView* view) {
+void SummaryWindow::SetChart(SummaryChart chart, std::unique_ptr<QChartView> made) {
   const int place = static_cast<int>(chart);
+  // The tab's layout parents the view from here on.
+  QChartView* view = made.release();
   view->setObjectName(QStringLiteral("SummaryChart%1").arg(place));
   view->setAccessibleName(view->chart()->title());
   // A picture to look at, nothing to operate: Tab goes from the tabs to the

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "archivewindows/ArchiveWindow.h"
+#include "summary/SummaryCharts.h"
 #include "summary/SummaryDocument.h"
 
 class QBoxLayout;
@@ -19,10 +21,6 @@ class QTabWidget;
 class QTableWidget;
 
 namespace kestrova {
-
-// The window's charts, one to a tab.
-enum class SummaryChart { Verdict, Decision, K, Lanes };
-inline constexpr int kSummaryCharts = 4;
 
 class SummaryWindow : public QDialog {
   Q_OBJECT
@@ -53,7 +51,7 @@ class SummaryWindow : public QDialog {
   void ShowSummary(quint64 ticket, const std::optional<StationSummary>& summary);
   void ShowFigures();
   void FillLanes(const QVector<LaneAnchor>& anchors);
-  void SetChart(SummaryChart chart, QChartView* view);
+  void SetChart(SummaryChart chart, std::unique_ptr<QChartView> made);
 
   ArchiveWindowServices services_;
   RecordSelection selection_;

@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "documents/Regional.h"
+#include "summary/SummaryFigures.h"
 
 namespace kestrova {
 namespace {
@@ -60,14 +62,14 @@ QValueAxis* CountAxis(int largest) {
   return TickedAxis(top, step, QStringLiteral("%.0f"), QStringLiteral("Испытаний"));
 }
 
-QChartView* ViewOf(QChart* chart, const QString& title) {
+std::unique_ptr<QChartView> ViewOf(QChart* chart, const QString& title) {
   chart->setTitle(title);
   chart->setAnimationOptions(QChart::NoAnimation);
   // Axis numbers with the regional decimal separator, as every other figure.
   chart->setLocalizeNumbers(true);
   chart->setLocale(RegionalLocale());
   chart->legend()->setAlignment(Qt::AlignBottom);
-  auto* view = new QChartView(chart);
+  auto view = std::make_unique<QChartView>(chart);
   view->setRenderHint(QPainter::Antialiasing);
   return view;
 }
@@ -93,9 +95,7 @@ QPen NormPen() {
   return pen;
 }
 
-}  // namespace
-
-QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title) {
+std::unique_ptr<QChartView> MakePeriodChart(const StackedCounts& stacked, const QString& title) {
   auto* chart = new QChart();
   auto* series = new QStackedBarSeries();
   for (int layer = 0; layer < stacked.layers.size(); ++layer) {
@@ -121,15 +121,15 @@ QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title) 
   QValueAxis* counts = CountAxis(largest);
   chart->addAxis(counts, Qt::AlignLeft);
   series->attachAxis(counts);
-  QChartView* view = ViewOf(chart, title);
-  TellOnHover(series, view, [labels](int index, const QBarSet& set) {
+  std::unique_ptr<QChartView> view = ViewOf(chart, title);
+  TellOnHover(series, view.get(), [labels](int index, const QBarSet& set) {
     return labels.value(index) + QStringLiteral(": ") + set.label() + QStringLiteral(", ") +
            QString::number(set.at(index));
   });
   return view;
 }
 
-QChartView* MakeKChart(const KBars& bars, const QString& title) {
+std::unique_ptr<QChartView> MakeKChart(const KBars& bars, const QString& title) {
   auto* chart = new QChart();
   auto* series = new QBarSeries();
   series->setBarWidth(0.9);
@@ -167,8 +167,8 @@ QChartView* MakeKChart(const KBars& bars, const QString& title) {
     norm->attachAxis(k);
     norm->attachAxis(counts);
   }
-  QChartView* view = ViewOf(chart, title);
-  TellOnHover(series, view, [labels = bars.labels](int index, const QBarSet& set) {
+  std::unique_ptr<QChartView> view = ViewOf(chart, title);
+  TellOnHover(series, view.get(), [labels = bars.labels](int index, const QBarSet& set) {
     const QString step = index + 1 < labels.size()
                              ? QStringLiteral("K от %1 до %2").arg(labels[index], labels[index + 1])
                              : QStringLiteral("N 100 %");
@@ -177,8 +177,9 @@ QChartView* MakeKChart(const KBars& bars, const QString& title) {
   return view;
 }
 
-QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<double> norm,
-                          const QString& title) {
+// Lanes whose median is beyond the scale stand at the top of the axis.
+std::unique_ptr<QChartView> MakeLaneChart(const QVector<GroupFigures>& lanes,
+                                          std::optional<double> norm, const QString& title) {
   auto* chart = new QChart();
   auto* series = new QBarSeries();
   auto* set = new QBarSet(QStringLiteral("Медиана K, м-1"));
@@ -225,12 +226,29 @@ QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<doub
     line->attachAxis(across);
     line->attachAxis(k);
   }
-  QChartView* view = ViewOf(chart, title);
-  TellOnHover(series, view, [lanes](int index, const QBarSet&) {
+  std::unique_ptr<QChartView> view = ViewOf(chart, title);
+  TellOnHover(series, view.get(), [lanes](int index, const QBarSet&) {
     if (index < 0 || index >= lanes.size()) return QString();
     return lanes[index].name + QStringLiteral(": ") + MedianKText(lanes[index]);
   });
   return view;
+}
+
+}  // namespace
+
+std::unique_ptr<QChartView> MakeSummaryChart(const SummaryDocument& document, SummaryChart chart) {
+  const StationSummary& summary = document.summary;
+  const std::optional<double> norm = NormK(document.normsLine);
+  if (chart == SummaryChart::Verdict || chart == SummaryChart::Decision) {
+    const bool byVerdict = chart == SummaryChart::Verdict;
+    return MakePeriodChart(StackDays(summary.days, document.selection.from, document.selection.to,
+                                     byVerdict ? StackBy::Verdict : StackBy::Decision),
+                           SummaryTableTitle(byVerdict ? kVerdictTable : kDecisionTable));
+  }
+  if (chart == SummaryChart::K) {
+    return MakeKChart(KBarsOf(summary.k, norm), SummaryTableTitle(kKStepsTable));
+  }
+  return MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям"));
 }
 
 }  // namespace kestrova

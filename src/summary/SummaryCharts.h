@@ -1,25 +1,25 @@
-// The summary's charts on Qt Charts: the tests of each period stacked by
-// verdict or decision, the K steps with the norm drawn across them, and the
-// median K of each lane beside the norm.
+// The summary's charts on Qt Charts, one source for the window and the page:
+// the tests of each period stacked by verdict or decision, the K steps with
+// the norm drawn across them, and the median K of each lane beside the norm.
 #pragma once
 
-#include <QString>
-#include <optional>
+#include <memory>
 
-#include "summary/SummaryFigures.h"
+#include "summary/SummaryDocument.h"
 
 class QChartView;
-class QWidget;
 
 namespace kestrova {
 
 inline constexpr double kNormPenWidth = 2.0;
 
-// Each returns a view without a parent; the caller takes it.
-QChartView* MakePeriodChart(const StackedCounts& stacked, const QString& title);
-QChartView* MakeKChart(const KBars& bars, const QString& title);
-// Lanes whose median is beyond the scale stand at the top of the axis.
-QChartView* MakeLaneChart(const QVector<GroupFigures>& lanes, std::optional<double> norm,
-                          const QString& title);
+// The charts, in the order the window's tabs and the page show them.
+enum class SummaryChart { Verdict, Decision, K, Lanes };
+inline constexpr int kSummaryCharts = 4;
+
+// The chart of the document's figures, with the norm of its norms line; a
+// view without a parent. The charts of the periods and of K carry the titles
+// of the tables that hold the same figures.
+std::unique_ptr<QChartView> MakeSummaryChart(const SummaryDocument& document, SummaryChart chart);
 
 }  // namespace kestrova

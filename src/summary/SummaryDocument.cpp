@@ -53,7 +53,7 @@ SummaryTable Stacked(const SummaryDocument& document, StackBy by, const QString&
 SummaryTable KSteps(const SummaryDocument& document) {
   const KBars bars = KBarsOf(document.summary.k, std::nullopt);
   SummaryTable table{
-      QStringLiteral("Распределение K (свободное ускорение)"),
+      SummaryTableTitle(kKStepsTable),
       {QStringLiteral("K, м-1 от"), QStringLiteral("K, м-1 до"), QStringLiteral("Испытаний")},
       {},
       // Every column a figure.
@@ -88,14 +88,32 @@ QVector<std::pair<QString, QString>> HeadingFields(const SummaryDocument& docume
   };
 }
 
+QString SummaryTableTitle(int table) {
+  switch (table) {
+    case kVerdictTable:
+      return QStringLiteral("Испытания: результат");
+    case kDecisionTable:
+      return QStringLiteral("Испытания: решение");
+    case kKStepsTable:
+      return QStringLiteral("Распределение K (свободное ускорение)");
+    case kMakesTable:
+      return QStringLiteral("Марки");
+    case kLanesTable:
+      return QStringLiteral("Линии");
+    case kAnchorsTable:
+      return QStringLiteral("Последние записи линий");
+  }
+  return QString();
+}
+
 QVector<SummaryTable> SummaryTables(const SummaryDocument& document) {
   QVector<SummaryTable> tables;
-  tables.append(Stacked(document, StackBy::Verdict, QStringLiteral("Испытания: результат")));
-  tables.append(Stacked(document, StackBy::Decision, QStringLiteral("Испытания: решение")));
+  tables.append(Stacked(document, StackBy::Verdict, SummaryTableTitle(kVerdictTable)));
+  tables.append(Stacked(document, StackBy::Decision, SummaryTableTitle(kDecisionTable)));
   tables.append(KSteps(document));
 
   SummaryTable makes{
-      QStringLiteral("Марки"), QStringList{QStringLiteral("Марка")} + kGroupHeading, {}};
+      SummaryTableTitle(kMakesTable), QStringList{QStringLiteral("Марка")} + kGroupHeading, {}};
   for (const GroupFigures& make : document.summary.makes) {
     makes.rows.append(GroupRow(MakeName(make), make));
   }
@@ -105,12 +123,12 @@ QVector<SummaryTable> SummaryTables(const SummaryDocument& document) {
   tables.append(makes);
 
   SummaryTable lanes{
-      QStringLiteral("Линии"), QStringList{QStringLiteral("Линия")} + kGroupHeading, {}};
+      SummaryTableTitle(kLanesTable), QStringList{QStringLiteral("Линия")} + kGroupHeading, {}};
   for (const GroupFigures& lane : document.summary.lanes)
     lanes.rows.append(GroupRow(lane.name, lane));
   tables.append(lanes);
 
-  SummaryTable anchors{QStringLiteral("Последние записи линий"),
+  SummaryTable anchors{SummaryTableTitle(kAnchorsTable),
                        {QStringLiteral("Линия"), QStringLiteral("Запись №"), QStringLiteral("Хэш")},
                        {},
                        {0, 2}};

@@ -43,6 +43,10 @@ inline constexpr int kMakesTable = 3;
 inline constexpr int kLanesTable = 4;
 inline constexpr int kAnchorsTable = 5;
 
+// The title of the table at that place, which a chart of the same figures
+// carries too.
+QString SummaryTableTitle(int table);
+
 // The K steps' table without the steps that hold no test, for a reader
 // rather than a spreadsheet.
 SummaryTable StepsHoldingTests(const SummaryTable& kSteps);

@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "summary/SummaryCharts.h"
-#include "summary/SummaryFigures.h"
 
 namespace kestrova {
 namespace {
@@ -153,13 +152,12 @@ class PageWriter {
   bool ok_ = true;
 };
 
-std::unique_ptr<QChartView> Laid(QChartView* view) {
-  std::unique_ptr<QChartView> owned(view);
-  owned->resize(kChartSize);
+std::unique_ptr<QChartView> Laid(std::unique_ptr<QChartView> view) {
+  view->resize(kChartSize);
   // A chart lays itself out on its scene's next turn; the page needs it now.
-  owned->chart()->resize(kChartSize);
-  owned->chart()->layout()->activate();
-  return owned;
+  view->chart()->resize(kChartSize);
+  view->chart()->layout()->activate();
+  return view;
 }
 
 }  // namespace
@@ -176,18 +174,11 @@ bool PrintSummary(QPagedPaintDevice& device, const SummaryDocument& document) {
   }
   page.Gap(kTextPoints);
 
-  const QVector<SummaryTable> tables = SummaryTables(document);
-  const StationSummary& summary = document.summary;
-  const std::optional<double> norm = NormK(document.normsLine);
-  page.Chart(*Laid(MakePeriodChart(
-      StackDays(summary.days, document.selection.from, document.selection.to, StackBy::Verdict),
-      tables[kVerdictTable].title)));
-  page.Chart(*Laid(MakePeriodChart(
-      StackDays(summary.days, document.selection.from, document.selection.to, StackBy::Decision),
-      tables[kDecisionTable].title)));
-  page.Chart(*Laid(MakeKChart(KBarsOf(summary.k, norm), tables[kKStepsTable].title)));
-  page.Chart(*Laid(MakeLaneChart(summary.lanes, norm, QStringLiteral("Медиана K по линиям"))));
+  for (int chart = 0; chart < kSummaryCharts; ++chart) {
+    page.Chart(*Laid(MakeSummaryChart(document, static_cast<SummaryChart>(chart))));
+  }
 
+  const QVector<SummaryTable> tables = SummaryTables(document);
   for (int i = 0; i < tables.size(); ++i) {
     // On paper only the steps that hold a test; the CSV keeps every step.
     page.Table(tables[i], i == kKStepsTable ? StepsHoldingTests(tables[i]).rows : tables[i].rows);
