@@ -65,7 +65,10 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
       to_(MakeDateEdit("ToDate", QDate::currentDate())),
       table_(new QTableView()),
       count_(new QLabel()),
-      setAside_(new QLabel()) {
+      setAside_(new QLabel()),
+      rowsRead_({[this] { return services_.archive.RequestRows(CurrentFilter()); },
+                 [this](const ArchiveRows& rows) { ShowRows(rows.rows, CountText(rows)); },
+                 [this](const QString& unavailable) { ShowRows({}, unavailable); }}) {
   setObjectName(QStringLiteral("ArchiveWindow"));
   setWindowTitle(QStringLiteral("Архив испытаний"));
   ResizeWithinScreen(*this, kStartSize);
@@ -152,7 +155,10 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   Archive& archive = services_.archive;
-  connect(&archive, &Archive::RowsReady, this, &ArchiveWindow::ShowRows);
+  connect(&archive, &Archive::RowsReady, this,
+          [this](quint64 ticket, const std::optional<ArchiveRows>& rows) {
+            rowsRead_.Answered(ticket, rows);
+          });
   connect(&archive, &Archive::RecordReady, this, &ArchiveWindow::ShowRecord);
   connect(&archive, &Archive::VerificationReady, this, &ArchiveWindow::ShowVerification);
   connect(&archive, &Archive::SetAsideCountChanged, this, &ArchiveWindow::ShowSetAside);
@@ -172,7 +178,7 @@ void ArchiveWindow::showEvent(QShowEvent* event) {
 }
 
 bool ArchiveWindow::Waiting() const {
-  return rowsTicket_ != 0 || recordTicket_ != 0 || verificationTicket_ != 0;
+  return rowsRead_.Waiting() || recordTicket_ != 0 || verificationTicket_ != 0;
 }
 
 RowFilter ArchiveWindow::CurrentFilter() const {
@@ -188,25 +194,11 @@ RowFilter ArchiveWindow::CurrentFilter() const {
   return filter;
 }
 
-void ArchiveWindow::Refresh() {
-  if (rowsTicket_ != 0) {
-    refreshAgain_ = true;
-    return;
-  }
-  rowsTicket_ = services_.archive.RequestRows(CurrentFilter());
-}
+void ArchiveWindow::Refresh() { rowsRead_.Ask(); }
 
-void ArchiveWindow::ShowRows(quint64 ticket, const std::optional<ArchiveRows>& rows) {
-  if (ticket != rowsTicket_) return;
-  rowsTicket_ = 0;
-  // The filter changed while this answer was on its way: only the newest counts.
-  if (refreshAgain_) {
-    refreshAgain_ = false;
-    Refresh();
-    return;
-  }
-  model_->SetRows(rows ? rows->rows : QVector<ArchiveRow>());
-  count_->setText(rows ? CountText(*rows) : QStringLiteral("Архив недоступен"));
+void ArchiveWindow::ShowRows(const QVector<ArchiveRow>& rows, const QString& count) {
+  model_->SetRows(rows);
+  count_->setText(count);
   // The first row is current, so Enter opens it, but not selected: with no
   // row selected, an export takes every row shown.
   if (model_->rowCount() > 0) {

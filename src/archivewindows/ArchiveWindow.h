@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "archive/Archive.h"
+#include "archivewindows/LatestArchiveRead.h"
 #include "documents/Settings.h"
 
 class QCheckBox;
@@ -70,7 +71,7 @@ class ArchiveWindow : public QDialog {
 
  private:
   RowFilter CurrentFilter() const;
-  void ShowRows(quint64 ticket, const std::optional<ArchiveRows>& rows);
+  void ShowRows(const QVector<ArchiveRow>& rows, const QString& count);
   void ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record);
   void ShowVerification(quint64 ticket, const std::optional<Verification>& verification);
   void Tell(const QString& text);
@@ -87,11 +88,11 @@ class ArchiveWindow : public QDialog {
   // The spool files set aside, shown only when there are any.
   QLabel* setAside_;
   QPushButton* verify_;
-  // The tickets of the answers awaited; 0 when none.
-  quint64 rowsTicket_ = 0;
+  LatestArchiveRead<ArchiveRows> rowsRead_;
+  // The tickets of the answers awaited; 0 when none. A second press while
+  // one is on its way asks nothing more.
   quint64 recordTicket_ = 0;
   quint64 verificationTicket_ = 0;
-  bool refreshAgain_ = false;
 };
 
 }  // namespace kestrova

@@ -92,7 +92,10 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
       kSteps_(MakeTable("KTable", QStringLiteral("Распределение K"))),
       makes_(MakeTable("MakesTable", SummaryTableTitle(kMakesTable))),
       lanes_(MakeTable("LanesTable", SummaryTableTitle(kLanesTable))),
-      anchors_(MakeTable("AnchorsTable", SummaryTableTitle(kAnchorsTable))) {
+      anchors_(MakeTable("AnchorsTable", SummaryTableTitle(kAnchorsTable))),
+      summaryRead_({[this] { return RequestSummary(); },
+                    [this](const StationSummary& summary) { ShowSummary(summary); },
+                    [this](const QString& unavailable) { ShowUnavailable(unavailable); }}) {
   setObjectName(QStringLiteral("SummaryWindow"));
   setWindowTitle(QStringLiteral("Сводка"));
   ResizeWithinScreen(*this, kStartSize);
@@ -167,7 +170,10 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
   connect(print_, &QPushButton::clicked, this, &SummaryWindow::PrintSummary);
   connect(save_, &QPushButton::clicked, this, &SummaryWindow::SaveSummary);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(&services_.archive, &Archive::SummaryReady, this, &SummaryWindow::ShowSummary);
+  connect(&services_.archive, &Archive::SummaryReady, this,
+          [this](quint64 ticket, const std::optional<StationSummary>& summary) {
+            summaryRead_.Answered(ticket, summary);
+          });
   Refresh();
 }
 
@@ -175,41 +181,35 @@ QChartView* SummaryWindow::Chart(SummaryChart chart) const {
   return charts_[static_cast<int>(chart)];
 }
 
-void SummaryWindow::Refresh() {
-  if (ticket_ != 0) {
-    refreshAgain_ = true;
-    return;
-  }
+void SummaryWindow::Refresh() { summaryRead_.Ask(); }
+
+QString SummaryWindow::ChosenLane() const {
+  return lane_->currentIndex() > 0 ? lane_->currentText() : QString();
+}
+
+quint64 SummaryWindow::RequestSummary() {
   RecordSelection selection = selection_;
-  selection.lane = lane_->currentIndex() > 0 ? lane_->currentText() : QString();
+  selection.lane = ChosenLane();
   state_->setText(QStringLiteral("Сводка составляется…"));
   print_->setEnabled(false);
   save_->setEnabled(false);
-  ticket_ = services_.archive.RequestSummary(selection);
+  return services_.archive.RequestSummary(selection);
 }
 
-void SummaryWindow::ShowSummary(quint64 ticket, const std::optional<StationSummary>& summary) {
-  if (ticket != ticket_) return;
-  ticket_ = 0;
-  if (refreshAgain_) {
-    refreshAgain_ = false;
-    Refresh();
-    return;
-  }
-  if (!summary) {
-    document_.reset();
-    state_->setText(QStringLiteral("Архив недоступен"));
-    emit SummaryShown();
-    return;
-  }
-  FillLanes(summary->anchors);
-  document_ = SummaryDocument{*summary, selection_, QString(), QDateTime::currentDateTime()};
-  document_->selection.lane = lane_->currentIndex() > 0 ? lane_->currentText() : QString();
-  const bool empty = summary->days.isEmpty();
-  state_->setText(empty ? QStringLiteral("Записей не найдено") : QString());
+void SummaryWindow::ShowSummary(const StationSummary& summary) {
+  FillLanes(summary.anchors);
+  document_ = SummaryDocument{summary, selection_, QString(), QDateTime::currentDateTime()};
+  document_->selection.lane = ChosenLane();
+  state_->setText(summary.days.isEmpty() ? QStringLiteral("Записей не найдено") : QString());
   print_->setEnabled(true);
   save_->setEnabled(true);
   ShowFigures();
+  emit SummaryShown();
+}
+
+void SummaryWindow::ShowUnavailable(const QString& line) {
+  document_.reset();
+  state_->setText(line);
   emit SummaryShown();
 }
 

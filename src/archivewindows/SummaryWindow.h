@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "archivewindows/ArchiveWindow.h"
+#include "archivewindows/LatestArchiveRead.h"
 #include "summary/SummaryCharts.h"
 #include "summary/SummaryDocument.h"
 
@@ -40,7 +41,7 @@ class SummaryWindow : public QDialog {
   // The summary shown; nothing before the first answer or when the archive
   // could not answer.
   const std::optional<SummaryDocument>& Document() const { return document_; }
-  bool Waiting() const { return ticket_ != 0; }
+  bool Waiting() const { return summaryRead_.Waiting(); }
   QChartView* Chart(SummaryChart chart) const;
 
  signals:
@@ -48,7 +49,11 @@ class SummaryWindow : public QDialog {
   void SummaryShown();
 
  private:
-  void ShowSummary(quint64 ticket, const std::optional<StationSummary>& summary);
+  quint64 RequestSummary();
+  void ShowSummary(const StationSummary& summary);
+  void ShowUnavailable(const QString& line);
+  // The lane box's choice; empty for every lane.
+  QString ChosenLane() const;
   void ShowFigures();
   void FillLanes(const QVector<LaneAnchor>& anchors);
   void SetChart(SummaryChart chart, std::unique_ptr<QChartView> made);
@@ -75,8 +80,7 @@ class SummaryWindow : public QDialog {
   // Each chart's tab holds it in this layout, replaced at each answer.
   QChartView* charts_[kSummaryCharts] = {};
   QBoxLayout* chartPlaces_[kSummaryCharts] = {};
-  quint64 ticket_ = 0;
-  bool refreshAgain_ = false;
+  LatestArchiveRead<StationSummary> summaryRead_;
 };
 
 }  // namespace kestrova

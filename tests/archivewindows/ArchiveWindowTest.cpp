@@ -2,7 +2,8 @@
 // by text and period, sorting in the database, a result of 100 % shown as the
 // result line showed it, a record opened with its chart and report and saved
 // like the live ones, CSV of the selected or all rows, the spool files set
-// aside, and "Проверить архив" on an intact and on an altered archive.
+// aside, "Проверить архив" on an intact and on an altered archive, and an
+// archive that cannot be read, in the archive window and in "Сводка".
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include "archivewindows/ArchiveRowsModel.h"
 #include "archivewindows/ArchiveWindow.h"
 #include "archivewindows/ArchiveWindowDesk.h"
+#include "archivewindows/SummaryWindow.h"
 #include "display/TraceChart.h"
 #include "documents/Regional.h"
 #include "documents/TextFile.h"
@@ -265,6 +267,37 @@ TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
       message.contains(QStringLiteral("запись № 2 от 16.03.2024 10:20:30, автомобиль "
                                       "«В222ВВ50»: содержимое изменено")))
       << message.toStdString();
+}
+
+// A server that is not there: a socket folder where nothing listens.
+TEST(UnreadableArchiveTest, BothWindowsSayTheArchiveIsUnavailable) {
+  test::ArchiveWindowDesk desk;
+  const test::TempFolder noServer;
+  ArchiveSettings settings;
+  settings.engine = ArchiveEngine::PostgreSQL;
+  settings.host = noServer.Path();
+  Archive archive(desk.folder.Path(), settings);
+  ArchiveWindow window(desk.Services(archive));
+  QSignalSpy rows(&window, &ArchiveWindow::RowsShown);
+  window.show();
+  ASSERT_TRUE(
+      RunEventLoopUntil([&] { return rows.count() > 0 && !window.Waiting(); }, kArchivePatience));
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("CountLabel"))->text(),
+            QStringLiteral("Архив недоступен"));
+  EXPECT_EQ(window.Rows().rowCount(), 0);
+
+  QSignalSpy opened(&window, &ArchiveWindow::SummaryOpened);
+  window.findChild<QPushButton*>(QStringLiteral("SummaryButton"))->click();
+  ASSERT_EQ(opened.count(), 1);
+  auto* summary = qobject_cast<SummaryWindow*>(opened[0][0].value<QDialog*>());
+  ASSERT_NE(summary, nullptr);
+  QSignalSpy answered(summary, &SummaryWindow::SummaryShown);
+  ASSERT_TRUE(RunEventLoopUntil([&] { return answered.count() > 0 && !summary->Waiting(); },
+                                kArchivePatience));
+  EXPECT_EQ(summary->findChild<QLabel*>(QStringLiteral("StateLabel"))->text(),
+            QStringLiteral("Архив недоступен"));
+  EXPECT_FALSE(summary->Document());
+  EXPECT_FALSE(summary->findChild<QPushButton*>(QStringLiteral("PrintSummaryButton"))->isEnabled());
 }
 
 }  // namespace
