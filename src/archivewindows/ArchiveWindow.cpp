@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "about/MessageBoxes.h"
 #include "archive/CsvExport.h"
@@ -59,38 +60,58 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
     : QDialog(parent),
       services_(services),
       model_(new ArchiveRowsModel(this)),
-      filterText_(new QLineEdit()),
-      period_(new QCheckBox(QStringLiteral("Период с"))),
-      from_(MakeDateEdit("FromDate", QDate::currentDate().addDays(-kDefaultPeriodDays))),
-      to_(MakeDateEdit("ToDate", QDate::currentDate())),
-      table_(new QTableView()),
-      count_(new QLabel()),
-      setAside_(new QLabel()),
       rowsRead_({[this] { return services_.archive.RequestRows(CurrentFilter()); },
                  [this](const ArchiveRows& rows) { ShowRows(rows.rows, CountText(rows)); },
                  [this](const QString& unavailable) { ShowRows({}, unavailable); }}) {
   setObjectName(QStringLiteral("ArchiveWindow"));
   setWindowTitle(QStringLiteral("Архив испытаний"));
   ResizeWithinScreen(*this, kStartSize);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(BuildFilterRow());
+  BuildRecords(*layout);
+  layout->addLayout(BuildCommands());
+  SetTabOrder();
+  ConnectArchive();
+}
 
+// Every change of the filter asks the archive again.
+QLayout* ArchiveWindow::BuildFilterRow() {
+  filterText_ = new QLineEdit();
   filterText_->setObjectName(QStringLiteral("FilterEdit"));
   filterText_->setPlaceholderText(QStringLiteral("№ автомобиля, марка или владелец"));
   filterText_->setClearButtonEnabled(true);
+  period_ = new QCheckBox(QStringLiteral("Период с"));
   period_->setObjectName(QStringLiteral("PeriodBox"));
+  from_ = MakeDateEdit("FromDate", QDate::currentDate().addDays(-kDefaultPeriodDays));
   from_->setAccessibleName(QStringLiteral("Период с"));
+  to_ = MakeDateEdit("ToDate", QDate::currentDate());
   to_->setAccessibleName(QStringLiteral("Период по"));
-  auto* filterRow = new QHBoxLayout();
+  auto* row = new QHBoxLayout();
   auto* searchLabel = new QLabel(QStringLiteral("&Поиск:"));
   NameByLabel(searchLabel, filterText_);
-  filterRow->addWidget(searchLabel);
-  filterRow->addWidget(filterText_, 1);
-  filterRow->addWidget(period_);
-  filterRow->addWidget(from_);
+  row->addWidget(searchLabel);
+  row->addWidget(filterText_, 1);
+  row->addWidget(period_);
+  row->addWidget(from_);
   auto* toLabel = new QLabel(QStringLiteral("по"));
   toLabel->setBuddy(to_);
-  filterRow->addWidget(toLabel);
-  filterRow->addWidget(to_);
+  row->addWidget(toLabel);
+  row->addWidget(to_);
+  connect(filterText_, &QLineEdit::textChanged, this, &ArchiveWindow::Refresh);
+  connect(period_, &QCheckBox::toggled, this, [this](bool on) {
+    from_->setEnabled(on);
+    to_->setEnabled(on);
+    Refresh();
+  });
+  connect(from_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
+  connect(to_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
+  return row;
+}
 
+// The records table, sorted by a click on a heading, and under it the count
+// of rows shown and the spool files set aside.
+void ArchiveWindow::BuildRecords(QBoxLayout& layout) {
+  table_ = new QTableView();
   table_->setObjectName(QStringLiteral("RecordsTable"));
   table_->setAccessibleName(QStringLiteral("Записи архива"));
   table_->setModel(model_);
@@ -107,53 +128,44 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setResizeContentsPrecision(kRowsMeasuredForWidths);
   header->setStretchLastSection(true);
+  count_ = new QLabel();
   count_->setObjectName(QStringLiteral("CountLabel"));
+  setAside_ = new QLabel();
   setAside_->setObjectName(QStringLiteral("SetAsideLabel"));
   setAside_->setWordWrap(true);
   setAside_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  auto* bar = new QHBoxLayout();
-  QPushButton* open = AddRowButton(bar, "OpenButton", QStringLiteral("Открыть"));
-  // Enter anywhere in the window opens the current record, as in a list.
-  open->setDefault(true);
-  QPushButton* exportRows = AddRowButton(bar, "ExportButton", QStringLiteral("Выгрузить в CSV"));
-  verify_ = AddRowButton(bar, "VerifyButton", QStringLiteral("Проверить архив"));
-  QPushButton* summary = AddRowButton(bar, "SummaryButton", QStringLiteral("Сводка"));
-  bar->addStretch();
-  QPushButton* close = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(filterRow);
-  layout->addWidget(table_, 1);
-  layout->addWidget(count_);
-  layout->addWidget(setAside_);
-  layout->addLayout(bar);
-  setTabOrder(filterText_, period_);
-  setTabOrder(period_, from_);
-  setTabOrder(from_, to_);
-  setTabOrder(to_, table_);
-  setTabOrder(table_, open);
-  setTabOrder(open, exportRows);
-  setTabOrder(exportRows, verify_);
-  setTabOrder(verify_, summary);
-  setTabOrder(summary, close);
-
-  connect(filterText_, &QLineEdit::textChanged, this, &ArchiveWindow::Refresh);
-  connect(period_, &QCheckBox::toggled, this, [this](bool on) {
-    from_->setEnabled(on);
-    to_->setEnabled(on);
-    Refresh();
-  });
-  connect(from_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
-  connect(to_, &QDateEdit::dateChanged, this, &ArchiveWindow::Refresh);
+  layout.addWidget(table_, 1);
+  layout.addWidget(count_);
+  layout.addWidget(setAside_);
   connect(header, &QHeaderView::sortIndicatorChanged, this, &ArchiveWindow::Refresh);
   connect(table_, &QTableView::doubleClicked, this, &ArchiveWindow::OpenCurrentRecord);
-  connect(open, &QPushButton::clicked, this, &ArchiveWindow::OpenCurrentRecord);
-  connect(exportRows, &QPushButton::clicked, this, &ArchiveWindow::ExportRows);
-  connect(verify_, &QPushButton::clicked, this, &ArchiveWindow::VerifyArchive);
-  connect(summary, &QPushButton::clicked, this, &ArchiveWindow::ShowSummary);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+QLayout* ArchiveWindow::BuildCommands() {
+  auto* bar = new QHBoxLayout();
+  open_ = AddRowButton(bar, "OpenButton", QStringLiteral("Открыть"));
+  // Enter anywhere in the window opens the current record, as in a list.
+  open_->setDefault(true);
+  export_ = AddRowButton(bar, "ExportButton", QStringLiteral("Выгрузить в CSV"));
+  verify_ = AddRowButton(bar, "VerifyButton", QStringLiteral("Проверить архив"));
+  summary_ = AddRowButton(bar, "SummaryButton", QStringLiteral("Сводка"));
+  bar->addStretch();
+  close_ = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
+  connect(open_, &QPushButton::clicked, this, &ArchiveWindow::OpenCurrentRecord);
+  connect(export_, &QPushButton::clicked, this, &ArchiveWindow::ExportRows);
+  connect(verify_, &QPushButton::clicked, this, &ArchiveWindow::VerifyArchive);
+  connect(summary_, &QPushButton::clicked, this, &ArchiveWindow::ShowSummary);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  return bar;
+}
+
+void ArchiveWindow::SetTabOrder() {
+  QWidget* const order[] = {filterText_, period_, from_,   to_,      table_,
+                            open_,       export_, verify_, summary_, close_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void ArchiveWindow::ConnectArchive() {
   Archive& archive = services_.archive;
   connect(&archive, &Archive::RowsReady, this,
           [this](quint64 ticket, const std::optional<ArchiveRows>& rows) {

@@ -11,9 +11,11 @@
 #include "archivewindows/LatestArchiveRead.h"
 #include "documents/Settings.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -70,6 +72,12 @@ class ArchiveWindow : public QDialog {
   void SummaryOpened(QDialog* window);
 
  private:
+  QLayout* BuildFilterRow();
+  void BuildRecords(QBoxLayout& layout);
+  QLayout* BuildCommands();
+  void SetTabOrder();
+  void ConnectArchive();
+
   RowFilter CurrentFilter() const;
   void ShowRows(const QVector<ArchiveRow>& rows, const QString& count);
   void ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record);
@@ -79,15 +87,19 @@ class ArchiveWindow : public QDialog {
 
   ArchiveWindowServices services_;
   ArchiveRowsModel* model_;
-  QLineEdit* filterText_;
-  QCheckBox* period_;
-  QDateEdit* from_;
-  QDateEdit* to_;
-  QTableView* table_;
-  QLabel* count_;
+  QLineEdit* filterText_ = nullptr;
+  QCheckBox* period_ = nullptr;
+  QDateEdit* from_ = nullptr;
+  QDateEdit* to_ = nullptr;
+  QTableView* table_ = nullptr;
+  QLabel* count_ = nullptr;
   // The spool files set aside, shown only when there are any.
-  QLabel* setAside_;
-  QPushButton* verify_;
+  QLabel* setAside_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QPushButton* export_ = nullptr;
+  QPushButton* verify_ = nullptr;
+  QPushButton* summary_ = nullptr;
+  QPushButton* close_ = nullptr;
   LatestArchiveRead<ArchiveRows> rowsRead_;
   // The tickets of the answers awaited; 0 when none. A second press while
   // one is on its way asks nothing more.

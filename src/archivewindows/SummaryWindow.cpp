@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 
 #include "archive/Archive.h"
@@ -65,14 +67,10 @@ void FillTable(QTableWidget& widget, const SummaryTable& table) {
   }
 }
 
-QString HeadingText(const SummaryDocument& document) {
-  QStringList fields;
-  for (const auto& [label, value] : HeadingFields(document)) {
-    // The norm has its own box at the top; the moment is for paper.
-    if (label == QStringLiteral("Норма") || label == QStringLiteral("Составлена")) continue;
-    fields.append(label + QStringLiteral(": ") + value);
-  }
-  return fields.join(QStringLiteral("   "));
+QString HeadingText(const QVector<HeadingField>& fields) {
+  QStringList texts;
+  for (const HeadingField& field : fields) texts.append(FieldText(field));
+  return texts.join(QStringLiteral("   "));
 }
 
 }  // namespace
@@ -82,99 +80,108 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
     : QDialog(parent),
       services_(services),
       selection_(selection),
-      lane_(new QComboBox()),
-      norm_(new QComboBox()),
-      heading_(new QLabel()),
-      state_(new QLabel()),
-      tabs_(new QTabWidget()),
-      verdicts_(MakeTable("VerdictTable", SummaryTableTitle(kVerdictTable))),
-      decisions_(MakeTable("DecisionTable", SummaryTableTitle(kDecisionTable))),
-      kSteps_(MakeTable("KTable", QStringLiteral("Распределение K"))),
-      makes_(MakeTable("MakesTable", SummaryTableTitle(kMakesTable))),
-      lanes_(MakeTable("LanesTable", SummaryTableTitle(kLanesTable))),
-      anchors_(MakeTable("AnchorsTable", SummaryTableTitle(kAnchorsTable))),
       summaryRead_({[this] { return RequestSummary(); },
                     [this](const StationSummary& summary) { ShowSummary(summary); },
                     [this](const QString& unavailable) { ShowUnavailable(unavailable); }}) {
   setObjectName(QStringLiteral("SummaryWindow"));
   setWindowTitle(QStringLiteral("Сводка"));
   ResizeWithinScreen(*this, kStartSize);
-
-  lane_->setObjectName(QStringLiteral("LaneBox"));
-  lane_->addItem(kAllLanes);
-  norm_->setObjectName(QStringLiteral("NormBox"));
-  int32_t normIndex = services_.settings.NormIndex;
-  LoadNormsList(norms_, normIndex, services_.programFolder);
-  for (const QString& line : norms_) norm_->addItem(line.trimmed());
-  norm_->setCurrentIndex(normIndex);
-  auto* top = new QHBoxLayout();
-  auto* laneLabel = new QLabel(QStringLiteral("&Линия:"));
-  NameByLabel(laneLabel, lane_);
-  auto* normLabel = new QLabel(QStringLiteral("&Норма:"));
-  NameByLabel(normLabel, norm_);
-  top->addWidget(laneLabel);
-  top->addWidget(lane_);
-  top->addSpacing(16);
-  top->addWidget(normLabel);
-  top->addWidget(norm_, 1);
-  heading_->setObjectName(QStringLiteral("HeadingLabel"));
-  heading_->setWordWrap(true);
-  state_->setObjectName(QStringLiteral("StateLabel"));
-
-  tabs_->setObjectName(QStringLiteral("SummaryTabs"));
-  const QString chartTabs[kSummaryCharts] = {QStringLiteral("Результат"), QStringLiteral("Решение"),
-                                             QStringLiteral("K"), QStringLiteral("Линии")};
-  for (int i = 0; i < kSummaryCharts; ++i) {
-    auto* page = new QWidget();
-    chartPlaces_[i] = new QVBoxLayout(page);
-    chartPlaces_[i]->setContentsMargins(0, 0, 0, 0);
-    switch (static_cast<SummaryChart>(i)) {
-      case SummaryChart::Verdict:
-        chartPlaces_[i]->addWidget(verdicts_, kTableShare);
-        break;
-      case SummaryChart::Decision:
-        chartPlaces_[i]->addWidget(decisions_, kTableShare);
-        break;
-      case SummaryChart::K:
-        chartPlaces_[i]->addWidget(kSteps_, kTableShare);
-        break;
-      case SummaryChart::Lanes:
-        tabs_->addTab(makes_, QStringLiteral("Марки"));
-        chartPlaces_[i]->addWidget(lanes_, kTableShare);
-        chartPlaces_[i]->addWidget(anchors_, kTableShare);
-        break;
-    }
-    tabs_->addTab(page, chartTabs[i]);
-  }
-
-  auto* bar = new QHBoxLayout();
-  print_ = AddRowButton(bar, "PrintSummaryButton", QStringLiteral("Печать сводки"));
-  save_ = AddRowButton(bar, "SaveSummaryButton", QStringLiteral("Сохранить сводку"));
-  bar->addStretch();
-  QPushButton* close = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
-
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(heading_);
-  layout->addWidget(tabs_, 1);
-  layout->addWidget(state_);
-  layout->addLayout(bar);
-  setTabOrder(lane_, norm_);
-  setTabOrder(norm_, tabs_);
-  setTabOrder(tabs_, print_);
-  setTabOrder(print_, save_);
-  setTabOrder(save_, close);
-
-  connect(lane_, &QComboBox::currentIndexChanged, this, &SummaryWindow::Refresh);
-  connect(norm_, &QComboBox::currentIndexChanged, this, &SummaryWindow::ShowFigures);
-  connect(print_, &QPushButton::clicked, this, &SummaryWindow::PrintSummary);
-  connect(save_, &QPushButton::clicked, this, &SummaryWindow::SaveSummary);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(BuildChoices());
+  layout->addWidget(BuildHeading());
+  layout->addWidget(BuildTabs(), 1);
+  layout->addWidget(BuildStateLine());
+  layout->addLayout(BuildCommands());
+  SetTabOrder();
   connect(&services_.archive, &Archive::SummaryReady, this,
           [this](quint64 ticket, const std::optional<StationSummary>& summary) {
             summaryRead_.Answered(ticket, summary);
           });
   Refresh();
+}
+
+// The lane asks the archive again; the norm only redraws what it has.
+QLayout* SummaryWindow::BuildChoices() {
+  lane_ = new QComboBox();
+  lane_->setObjectName(QStringLiteral("LaneBox"));
+  lane_->addItem(kAllLanes);
+  norm_ = new QComboBox();
+  norm_->setObjectName(QStringLiteral("NormBox"));
+  int32_t normIndex = services_.settings.NormIndex;
+  LoadNormsList(norms_, normIndex, services_.programFolder);
+  for (const QString& line : norms_) norm_->addItem(line.trimmed());
+  norm_->setCurrentIndex(normIndex);
+  auto* row = new QHBoxLayout();
+  auto* laneLabel = new QLabel(QStringLiteral("&Линия:"));
+  NameByLabel(laneLabel, lane_);
+  auto* normLabel = new QLabel(QStringLiteral("&Норма:"));
+  NameByLabel(normLabel, norm_);
+  row->addWidget(laneLabel);
+  row->addWidget(lane_);
+  row->addSpacing(16);
+  row->addWidget(normLabel);
+  row->addWidget(norm_, 1);
+  connect(lane_, &QComboBox::currentIndexChanged, this, &SummaryWindow::Refresh);
+  connect(norm_, &QComboBox::currentIndexChanged, this, &SummaryWindow::ShowFigures);
+  return row;
+}
+
+QLabel* SummaryWindow::BuildHeading() {
+  heading_ = new QLabel();
+  heading_->setObjectName(QStringLiteral("HeadingLabel"));
+  heading_->setWordWrap(true);
+  return heading_;
+}
+
+QTabWidget* SummaryWindow::BuildTabs() {
+  verdicts_ = MakeTable("VerdictTable", SummaryTableTitle(kVerdictTable));
+  decisions_ = MakeTable("DecisionTable", SummaryTableTitle(kDecisionTable));
+  kSteps_ = MakeTable("KTable", QStringLiteral("Распределение K"));
+  makes_ = MakeTable("MakesTable", SummaryTableTitle(kMakesTable));
+  lanes_ = MakeTable("LanesTable", SummaryTableTitle(kLanesTable));
+  anchors_ = MakeTable("AnchorsTable", SummaryTableTitle(kAnchorsTable));
+  tabs_ = new QTabWidget();
+  tabs_->setObjectName(QStringLiteral("SummaryTabs"));
+  AddChartTab(SummaryChart::Verdict, QStringLiteral("Результат"), {verdicts_});
+  AddChartTab(SummaryChart::Decision, QStringLiteral("Решение"), {decisions_});
+  AddChartTab(SummaryChart::K, QStringLiteral("K"), {kSteps_});
+  tabs_->addTab(makes_, QStringLiteral("Марки"));
+  AddChartTab(SummaryChart::Lanes, QStringLiteral("Линии"), {lanes_, anchors_});
+  return tabs_;
+}
+
+// The chart goes above the tables at each answer (SetChart).
+void SummaryWindow::AddChartTab(SummaryChart chart, const QString& title,
+                                std::initializer_list<QTableWidget*> tables) {
+  auto* page = new QWidget();
+  QBoxLayout*& place = chartPlaces_[static_cast<int>(chart)];
+  place = new QVBoxLayout(page);
+  place->setContentsMargins(0, 0, 0, 0);
+  for (QTableWidget* table : tables) place->addWidget(table, kTableShare);
+  tabs_->addTab(page, title);
+}
+
+QLabel* SummaryWindow::BuildStateLine() {
+  state_ = new QLabel();
+  state_->setObjectName(QStringLiteral("StateLabel"));
+  return state_;
+}
+
+QLayout* SummaryWindow::BuildCommands() {
+  auto* bar = new QHBoxLayout();
+  print_ = AddRowButton(bar, "PrintSummaryButton", QStringLiteral("Печать сводки"));
+  save_ = AddRowButton(bar, "SaveSummaryButton", QStringLiteral("Сохранить сводку"));
+  bar->addStretch();
+  close_ = AddRowButton(bar, "CloseButton", QStringLiteral("Закрыть"));
+  connect(print_, &QPushButton::clicked, this, &SummaryWindow::PrintShownSummary);
+  connect(save_, &QPushButton::clicked, this, &SummaryWindow::SaveShownSummary);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  return bar;
+}
+
+void SummaryWindow::SetTabOrder() {
+  QWidget* const order[] = {lane_, norm_, tabs_, print_, save_, close_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 QChartView* SummaryWindow::Chart(SummaryChart chart) const {
@@ -227,7 +234,9 @@ void SummaryWindow::ShowFigures() {
   if (!document_) return;
   document_->normsLine =
       norm_->currentIndex() >= 0 ? norms_.value(norm_->currentIndex()) : QString();
-  heading_->setText(HeadingText(*document_));
+  // The norm has its own box at the top; the moment is for paper.
+  const SummaryHeading heading = HeadingOf(*document_);
+  heading_->setText(HeadingText({heading.period, heading.search, heading.lanes}));
   for (int chart = 0; chart < kSummaryCharts; ++chart) {
     SetChart(static_cast<SummaryChart>(chart),
              MakeSummaryChart(*document_, static_cast<SummaryChart>(chart)));
@@ -262,15 +271,15 @@ void SummaryWindow::SetChart(SummaryChart chart, std::unique_ptr<QChartView> mad
   charts_[place] = view;
 }
 
-void SummaryWindow::PrintSummary() {
+void SummaryWindow::PrintShownSummary() {
   if (!document_) return;
   const SummaryDocument document = *document_;
   services_.printing.PrintPages(
-      [&document](QPrinter& printer) { return kestrova::PrintSummary(printer, document); },
-      "the summary", this);
+      [&document](QPrinter& printer) { return PrintSummary(printer, document); }, "the summary",
+      this);
 }
 
-void SummaryWindow::SaveSummary() {
+void SummaryWindow::SaveShownSummary() {
   if (!document_) return;
   const SummaryDocument document = *document_;
   services_.files.SaveSummary(

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class QBoxLayout;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -35,8 +37,9 @@ class SummaryWindow : public QDialog {
   // Asks the archive again; while an answer is awaited, newer requests are
   // folded into one that follows it.
   void Refresh();
-  void PrintSummary();
-  void SaveSummary();
+  // The summary as shown: its lane, its norm and the archive's answer.
+  void PrintShownSummary();
+  void SaveShownSummary();
 
   // The summary shown; nothing before the first answer or when the archive
   // could not answer.
@@ -49,6 +52,15 @@ class SummaryWindow : public QDialog {
   void SummaryShown();
 
  private:
+  QLayout* BuildChoices();
+  QLabel* BuildHeading();
+  QTabWidget* BuildTabs();
+  void AddChartTab(SummaryChart chart, const QString& title,
+                   std::initializer_list<QTableWidget*> tables);
+  QLabel* BuildStateLine();
+  QLayout* BuildCommands();
+  void SetTabOrder();
+
   quint64 RequestSummary();
   void ShowSummary(const StationSummary& summary);
   void ShowUnavailable(const QString& line);
@@ -62,21 +74,22 @@ class SummaryWindow : public QDialog {
   RecordSelection selection_;
   QStringList norms_;
   std::optional<SummaryDocument> document_;
-  QComboBox* lane_;
-  QComboBox* norm_;
-  QLabel* heading_;
-  QLabel* state_;
-  QTabWidget* tabs_;
+  QComboBox* lane_ = nullptr;
+  QComboBox* norm_ = nullptr;
+  QLabel* heading_ = nullptr;
+  QLabel* state_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
   // Under the charts of the periods and of K, their figures as a table,
   // for a screen reader and for whoever wants the numbers.
-  QTableWidget* verdicts_;
-  QTableWidget* decisions_;
-  QTableWidget* kSteps_;
-  QTableWidget* makes_;
-  QTableWidget* lanes_;
-  QTableWidget* anchors_;
-  QPushButton* print_;
-  QPushButton* save_;
+  QTableWidget* verdicts_ = nullptr;
+  QTableWidget* decisions_ = nullptr;
+  QTableWidget* kSteps_ = nullptr;
+  QTableWidget* makes_ = nullptr;
+  QTableWidget* lanes_ = nullptr;
+  QTableWidget* anchors_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* close_ = nullptr;
   // Each chart's tab holds it in this layout, replaced at each answer.
   QChartView* charts_[kSummaryCharts] = {};
   QBoxLayout* chartPlaces_[kSummaryCharts] = {};

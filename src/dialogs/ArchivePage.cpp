@@ -69,31 +69,44 @@ bool SameArchiveSettings(const ArchiveSettings& a, const ArchiveSettings& b) {
 }
 
 ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget* parent)
-    : QWidget(parent),
-      serverAvailable_(serverAvailable),
-      fileDialogs_(fileDialogs),
-      sqlite_(new QRadioButton(QStringLiteral("Файл на этом компьютере (SQLite, Kestrova.db)"))),
-      postgres_(new QRadioButton(QStringLiteral("Сервер PostgreSQL станции"))),
-      port_(new QSpinBox()),
-      tlsMode_(new QComboBox()) {
+    : QWidget(parent), serverAvailable_(serverAvailable), fileDialogs_(fileDialogs) {
   setObjectName(QStringLiteral("TabSheet4"));
-  sqlite_->setObjectName(QStringLiteral("ArchiveSqlite"));
-  postgres_->setObjectName(QStringLiteral("ArchivePostgres"));
+  auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("ArchiveFields"));
+  auto* fields = new QVBoxLayout(content);
+  fields->addWidget(BuildEngineChoice());
+  fields->addLayout(BuildServerFields());
+  fields->addWidget(BuildNote());
+  fields->addStretch();
+  BuildScrollArea(content);
+}
 
+QWidget* ArchivePage::BuildEngineChoice() {
+  sqlite_ = new QRadioButton(QStringLiteral("Файл на этом компьютере (SQLite, Kestrova.db)"));
+  sqlite_->setObjectName(QStringLiteral("ArchiveSqlite"));
+  postgres_ = new QRadioButton(QStringLiteral("Сервер PostgreSQL станции"));
+  postgres_->setObjectName(QStringLiteral("ArchivePostgres"));
+  // Without a driver the server stays shown, but cannot be chosen.
+  postgres_->setEnabled(serverAvailable_);
   auto* where = new QGroupBox(QStringLiteral("Где хранить архив испытаний:"));
   where->setObjectName(QStringLiteral("ArchiveEngine"));
   auto* choices = new QVBoxLayout(where);
   choices->addWidget(sqlite_);
   choices->addWidget(postgres_);
+  connect(postgres_, &QRadioButton::toggled, this, &ArchivePage::EnableServerFields);
+  return where;
+}
 
+QLayout* ArchivePage::BuildServerFields() {
   host_ = LineEdit("ArchiveHost");
+  port_ = new QSpinBox();
   port_->setObjectName(QStringLiteral("ArchivePort"));
   port_->setRange(kPortNotSet, kHighestPort);
   port_->setSpecialValueText(QStringLiteral("по умолчанию"));
   database_ = LineEdit("ArchiveDatabase");
   user_ = LineEdit("ArchiveUser");
   service_ = LineEdit("ArchiveService");
-
+  tlsMode_ = new QComboBox();
   tlsMode_->setObjectName(QStringLiteral("ArchiveTlsMode"));
   tlsMode_->addItem(QStringLiteral("без шифрования (disable)"), static_cast<int>(TlsMode::Disable));
   tlsMode_->addItem(QStringLiteral("шифрование (require)"), static_cast<int>(TlsMode::Require));
@@ -102,23 +115,7 @@ ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget
   // A file that never named a mode leaves it to the service or to libpq.
   tlsMode_->setPlaceholderText(QStringLiteral("по умолчанию (prefer)"));
 
-  rootCertificate_ = LineEdit("ArchiveRootCertificate");
-  auto* choose = new QToolButton();
-  choose->setText(QStringLiteral("..."));
-  choose->setObjectName(QStringLiteral("ArchiveRootCertificateChoose"));
-  choose->setAccessibleName(QStringLiteral("Выбрать файл корневого сертификата"));
-  chooseRootCertificate_ = choose;
-  auto* certificateRow = new QHBoxLayout();
-  certificateRow->addWidget(rootCertificate_);
-  certificateRow->addWidget(choose);
-  // Only the modes with TLS use the file: the empty field says so, and its
-  // tool tip says what is checked.
-  rootCertificate_->setPlaceholderText(QStringLiteral("для режимов require и verify-full"));
-  const QString certificateUse = QStringLiteral(
-      "По нему проверяется подпись сертификата сервера, а в режиме verify-full и имя сервера.");
-  rootCertificate_->setToolTip(certificateUse);
-  rootCertificate_->setAccessibleDescription(certificateUse);
-
+  QLayout* certificateRow = BuildRootCertificateRow();
   auto* form = new QFormLayout();
   form->addRow(Caption(QStringLiteral("Сервер:"), host_),
                Pair(host_, QStringLiteral("Порт:"), port_, 0));
@@ -127,30 +124,49 @@ ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget
   form->addRow(Caption(QStringLiteral("Служба:"), service_), service_);
   form->addRow(Caption(QStringLiteral("Шифрование:"), tlsMode_), tlsMode_);
   form->addRow(Caption(QStringLiteral("Корневой сертификат:"), rootCertificate_), certificateRow);
+  return form;
+}
 
+QLayout* ArchivePage::BuildRootCertificateRow() {
+  rootCertificate_ = LineEdit("ArchiveRootCertificate");
+  // Only the modes with TLS use the file: the empty field says so, and its
+  // tool tip says what is checked.
+  rootCertificate_->setPlaceholderText(QStringLiteral("для режимов require и verify-full"));
+  const QString certificateUse = QStringLiteral(
+      "По нему проверяется подпись сертификата сервера, а в режиме verify-full и имя сервера.");
+  rootCertificate_->setToolTip(certificateUse);
+  rootCertificate_->setAccessibleDescription(certificateUse);
+  auto* choose = new QToolButton();
+  choose->setText(QStringLiteral("..."));
+  choose->setObjectName(QStringLiteral("ArchiveRootCertificateChoose"));
+  choose->setAccessibleName(QStringLiteral("Выбрать файл корневого сертификата"));
+  chooseRootCertificate_ = choose;
+  auto* row = new QHBoxLayout();
+  row->addWidget(rootCertificate_);
+  row->addWidget(choose);
+  connect(choose, &QToolButton::clicked, this, &ArchivePage::ChooseRootCertificate);
+  return row;
+}
+
+QLabel* ArchivePage::BuildNote() {
   QString noteText = QStringLiteral(
       "Пароль программа не хранит: PostgreSQL берёт его из своего файла паролей "
       "(pgpass) или файла служб. Служба, если она указана, заполняет пустые поля. "
       "Изменения вступают в силу при следующем запуске программы.");
   if (!serverAvailable_) {
-    postgres_->setEnabled(false);
     noteText += QStringLiteral("\nДрайвер PostgreSQL на этом компьютере не установлен.");
   }
   auto* note = new QLabel(noteText);
   note->setObjectName(QStringLiteral("ArchiveNote"));
   note->setWordWrap(true);
+  return note;
+}
 
-  // The dialog's size is fixed: where a larger font needs more room than the
-  // page has, the page scrolls rather than squeezing its fields. The content
-  // takes the page's own background, and the scroll area is no tab stop of
-  // its own (it follows the focus by itself).
-  auto* content = new QWidget();
-  content->setObjectName(QStringLiteral("ArchiveFields"));
-  auto* layout = new QVBoxLayout(content);
-  layout->addWidget(where);
-  layout->addLayout(form);
-  layout->addWidget(note);
-  layout->addStretch();
+// The dialog's size is fixed: where a larger font needs more room than the
+// page has, the page scrolls rather than squeezing its fields. The content
+// takes the page's own background, and the scroll area is no tab stop of
+// its own (it follows the focus by itself).
+void ArchivePage::BuildScrollArea(QWidget* content) {
   auto* scroll = new QScrollArea();
   scroll->setObjectName(QStringLiteral("ArchiveScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -162,9 +178,6 @@ ArchivePage::ArchivePage(bool serverAvailable, FileDialogs& fileDialogs, QWidget
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(scroll);
-
-  connect(postgres_, &QRadioButton::toggled, this, &ArchivePage::EnableServerFields);
-  connect(choose, &QToolButton::clicked, this, &ArchivePage::ChooseRootCertificate);
 }
 
 void ArchivePage::Show(const ArchiveSettings& settings) {

@@ -8,6 +8,8 @@
 #include "widgets/FileDialogs.h"
 
 class QComboBox;
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -31,21 +33,26 @@ class ArchivePage : public QWidget {
   ArchiveSettings Settings() const;
 
  private:
+  QWidget* BuildEngineChoice();
+  QLayout* BuildServerFields();
+  QLayout* BuildRootCertificateRow();
+  QLabel* BuildNote();
+  void BuildScrollArea(QWidget* content);
   void EnableServerFields();
   void ChooseRootCertificate();
 
   bool serverAvailable_;
   FileDialogs& fileDialogs_;
-  QRadioButton* sqlite_;
-  QRadioButton* postgres_;
-  QLineEdit* host_;
-  QSpinBox* port_;
-  QLineEdit* database_;
-  QLineEdit* user_;
-  QLineEdit* service_;
-  QComboBox* tlsMode_;
-  QLineEdit* rootCertificate_;
-  QWidget* chooseRootCertificate_;
+  QRadioButton* sqlite_ = nullptr;
+  QRadioButton* postgres_ = nullptr;
+  QLineEdit* host_ = nullptr;
+  QSpinBox* port_ = nullptr;
+  QLineEdit* database_ = nullptr;
+  QLineEdit* user_ = nullptr;
+  QLineEdit* service_ = nullptr;
+  QComboBox* tlsMode_ = nullptr;
+  QLineEdit* rootCertificate_ = nullptr;
+  QWidget* chooseRootCertificate_ = nullptr;
 };
 
 }  // namespace kestrova

@@ -76,7 +76,7 @@ const QStringList kGroupHeading = {QStringLiteral("Испытаний"), QString
 
 }  // namespace
 
-QVector<std::pair<QString, QString>> HeadingFields(const SummaryDocument& document) {
+SummaryHeading HeadingOf(const SummaryDocument& document) {
   const QString text = document.selection.text.trimmed();
   return {
       {QStringLiteral("Период"), PeriodText(document.selection)},
@@ -86,6 +86,15 @@ QVector<std::pair<QString, QString>> HeadingFields(const SummaryDocument& docume
       {QStringLiteral("Составлена"), FormatShortDate(document.made.date()) + QLatin1Char(' ') +
                                          FormatLongTime(document.made.time())},
   };
+}
+
+QVector<HeadingField> HeadingFields(const SummaryDocument& document) {
+  const SummaryHeading heading = HeadingOf(document);
+  return {heading.period, heading.search, heading.lanes, heading.norm, heading.made};
+}
+
+QString FieldText(const HeadingField& field) {
+  return field.label + QStringLiteral(": ") + field.value;
 }
 
 QString SummaryTableTitle(int table) {
@@ -153,8 +162,8 @@ QByteArray SummaryCsv(const SummaryDocument& document) {
   // Every text that came from a keyboard (search, makes, lanes, the norm)
   // goes through CsvTypedText; the program's own words and numbers do not need it.
   QString text = CsvLine({QStringLiteral("Сводка испытаний")});
-  for (const auto& [label, value] : HeadingFields(document)) {
-    text += CsvLine({label, CsvTypedText(value)});
+  for (const HeadingField& field : HeadingFields(document)) {
+    text += CsvLine({field.label, CsvTypedText(field.value)});
   }
   for (const SummaryTable& table : SummaryTables(document)) {
     text += CsvLine({}) + CsvLine({table.title}) + CsvLine(table.heading);

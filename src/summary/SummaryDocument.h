@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <utility>
 
 #include "archive/StationSummary.h"
 
@@ -20,8 +19,26 @@ struct SummaryDocument {
   QDateTime made;
 };
 
-// Label and value: "Период", "Поиск", "Линии", "Норма", "Составлена".
-QVector<std::pair<QString, QString>> HeadingFields(const SummaryDocument& document);
+// One line of the heading: "Период" and "весь архив".
+struct HeadingField {
+  QString label;
+  QString value;
+};
+
+// What a summary covers, each field by name.
+struct SummaryHeading {
+  HeadingField period;  // "Период"
+  HeadingField search;  // "Поиск"
+  HeadingField lanes;   // "Линии"
+  HeadingField norm;    // "Норма"
+  HeadingField made;    // "Составлена"
+};
+
+SummaryHeading HeadingOf(const SummaryDocument& document);
+// Every field, in the order the page and the CSV file write them.
+QVector<HeadingField> HeadingFields(const SummaryDocument& document);
+// "Период: весь архив", as the page and the window write a field.
+QString FieldText(const HeadingField& field);
 
 struct SummaryTable {
   QString title;

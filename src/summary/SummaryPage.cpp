@@ -169,8 +169,8 @@ bool PrintSummary(QPagedPaintDevice& device, const SummaryDocument& document) {
   PageWriter page(device, painter);
   page.Text(QStringLiteral("Сводка испытаний"), kTitlePoints, true);
   page.Gap(4);
-  for (const auto& [label, value] : HeadingFields(document)) {
-    page.Text(label + QStringLiteral(": ") + value, kTextPoints);
+  for (const HeadingField& field : HeadingFields(document)) {
+    page.Text(FieldText(field), kTextPoints);
   }
   page.Gap(kTextPoints);
 
