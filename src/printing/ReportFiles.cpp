@@ -1,5 +1,5 @@
-// The report and chart file commands: save the report as text, save the
-// chart as a bitmap or metafile, and open either through the desktop.
+// The program's file commands: the report as text, the chart as a bitmap or
+// metafile, either opened through the desktop; archive rows and the summary.
 #include "printing/ReportFiles.h"
 
 #include <QFileInfo>

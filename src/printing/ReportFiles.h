@@ -1,5 +1,6 @@
-// The report and chart file commands: save the report as text, save the
-// chart as a bitmap or metafile, and open either through the desktop.
+// The program's file commands: save the report as text and the chart as a
+// bitmap or metafile and open either through the desktop, save archive rows
+// as CSV and the station's summary as PDF or CSV.
 #pragma once
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ namespace kestrova {
 class DocumentOpener;
 class MessageBoxes;
 
-// The four dialogs as the program shows them; start folder, suggested name
+// The six dialogs as the program shows them; start folder, suggested name
 // and filter index are filled in by the commands.
 FileDialogRequest OpenReportDialog();
 FileDialogRequest SaveReportDialog();

@@ -26,6 +26,8 @@ namespace {
 constexpr int kPeriodsWrittenAcross = 7;
 // K, m-1, up to which the lanes' scale is marked every half unit.
 constexpr double kHalfStepsUpTo = 4.0;
+// The norm's dashed line, in pixels.
+constexpr double kNormPenWidth = 2.0;
 
 // From 0 to `top`, a tick every `interval` counted from 0.
 QValueAxis* TickedAxis(double top, double interval, const QString& format, const QString& title) {

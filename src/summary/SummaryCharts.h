@@ -11,8 +11,6 @@ class QChartView;
 
 namespace kestrova {
 
-inline constexpr double kNormPenWidth = 2.0;
-
 // The charts, in the order the window's tabs and the page show them.
 enum class SummaryChart { Verdict, Decision, K, Lanes };
 inline constexpr int kSummaryCharts = 4;

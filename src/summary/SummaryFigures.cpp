@@ -16,6 +16,14 @@ constexpr int kDaysByDay = 31;
 constexpr int kDaysByWeek = 183;
 constexpr double kStepK = kKStepThousandths / 1000.0;
 
+// The layers of the stacked periods beside the verdicts' and decisions' own
+// words.
+const QString kZeroSettingLayer = QStringLiteral("Установка нуля");
+const QString kNoDecisionLayer = QStringLiteral("без решения");
+const QString kValidLayer = QStringLiteral("действителен");
+// A make left empty in the header.
+const QString kEmptyMakeName = QStringLiteral("(марка не указана)");
+
 QDate PeriodStart(const QDate& day, SummaryStep step) {
   switch (step) {
     case SummaryStep::Day:

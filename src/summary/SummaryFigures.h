@@ -39,10 +39,6 @@ struct StackedCounts {
   QVector<QVector<int>> counts;
 };
 
-inline const QString kZeroSettingLayer = QStringLiteral("Установка нуля");
-inline const QString kNoDecisionLayer = QStringLiteral("без решения");
-inline const QString kValidLayer = QStringLiteral("действителен");
-
 // The tests of each period stacked by the instrument's verdict as the result
 // line words it, or by the decision in the header; zero settings are a layer
 // of their own, the top one, in both. The periods span `from` to `to`, or,
@@ -75,10 +71,9 @@ KBars KBarsOf(const KDistribution& k, std::optional<double> norm);
 QString UnfitShareText(const GroupFigures& group);
 // "1,299" (m-1, three decimals), kNoKMark beyond the scale, "" without results.
 QString MedianKText(const GroupFigures& group);
-// A make left empty in the header, and the makes not named, as the summary
-// calls them.
+// The make as the summary names it, a make left empty in the header included.
 QString MakeName(const GroupFigures& make);
+// The makes not named one by one, as the summary calls them.
 inline const QString kOtherMakesName = QStringLiteral("Остальные марки");
-inline const QString kEmptyMakeName = QStringLiteral("(марка не указана)");
 
 }  // namespace kestrova
