@@ -1,9 +1,10 @@
 // "Сводка" opened from the archive window on the fixture archive, on both
-// engines:
-// the charts' series hold the fixture's figures, the norm chosen is drawn,
-// a lane chosen asks the archive again, the archive window's search carries
-// over, and the summary is printed and saved as PDF and CSV through the
-// program's dialogs.
+// engines: the window fits its screen, the charts' series and the tables
+// under them hold the fixture's figures, a bar hovered names its figure, the
+// norm chosen is drawn without asking the archive, a lane chosen asks it
+// again, the archive window's search carries over, the pages printed hold
+// the summary shown (read back from the printed PDF by pdftotext), and the
+// summary is saved as PDF and CSV through the program's dialogs.
 #include <gtest/gtest.h>
 
 #include <QBarSet>
@@ -24,6 +25,7 @@
 #include <QToolTip>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "archive/ArchiveFixtures.h"
 #include "archive/SummaryFixture.h"
@@ -31,6 +33,7 @@
 #include "archivewindows/ArchiveWindowDesk.h"
 #include "archivewindows/SummaryWindow.h"
 #include "documents/Regional.h"
+#include "support/PdfText.h"
 #include "support/RunEventLoop.h"
 
 namespace kestrova::summarywindowtest {
@@ -53,6 +56,15 @@ QStringList Sets(const QChartView* view) {
     sets.append(set->label() + QStringLiteral(": ") + values.join(QLatin1Char(' ')));
   }
   return sets;
+}
+
+// The x of the norm's line across the K steps; none without one.
+std::optional<double> NormPosition(const QChartView* view) {
+  if (!view) return std::nullopt;
+  for (QAbstractSeries* series : view->chart()->series()) {
+    if (auto* line = qobject_cast<QLineSeries*>(series)) return line->at(0).x();
+  }
+  return std::nullopt;
 }
 
 QStringList Column(const QTableWidget* table, int column) {
@@ -104,6 +116,17 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
                                   kArchivePatience));
   }
 
+  // Chooses the lane, which asks the archive again, and waits for its answer.
+  void ChooseLane(SummaryWindow& window, const QString& name) {
+    auto* lane = Child<QComboBox>(window, "LaneBox");
+    ASSERT_NE(lane, nullptr);
+    const int index = lane->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    lane->setCurrentIndex(index);
+    EXPECT_TRUE(window.Waiting());
+    AwaitAnswer(window);
+  }
+
   void AwaitAnswer(SummaryWindow& window) {
     EXPECT_TRUE(RunEventLoopUntil([&] { return !window.Waiting() && window.Document(); },
                                   kArchivePatience));
@@ -122,64 +145,92 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
   std::unique_ptr<ArchiveWindow> archiveWindow_;
 };
 
-TEST_P(SummaryWindowTest, ChartsHoldTheFixturesFiguresAndALaneChosenAsksAgain) {
+TEST_P(SummaryWindowTest, TheWindowIsNoLargerThanTheScreenItOpensOn) {
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
-  // Smaller than its start size on the offscreen screen of 800 x 600: the
-  // window is never larger than the screen it opens on.
+  // Smaller than its start size on the offscreen screen of 800 x 600.
   const QSize room = window->screen()->availableGeometry().size();
   EXPECT_LE(window->width(), room.width());
   EXPECT_LE(window->height(), room.height());
-  EXPECT_EQ(
-      Sets(window->Chart(SummaryChart::Verdict)),
-      QStringList({"действителен: 2 1 1",
-                   "Результат недействителен,убывающая последовательность: 0 1 0",
-                   "Результат недействителен,превышение зоны: 0 1 1", "Установка нуля: 1 0 0"}));
-  // The same figures in the table under the chart, for a screen reader.
-  EXPECT_EQ(Column(Child<QTableWidget>(*window, "VerdictTable"), 2), QStringList({"2", "1", "1"}));
-  EXPECT_EQ(Column(Child<QTableWidget>(*window, "KTable"), 0),
-            QStringList({"0,1", "1,2", "2,5", ">>"}));
-  // Hovering a bar names its period, its layer and its count.
+}
+
+TEST_P(SummaryWindowTest, EachChartHoldsTheFixturesFigures) {
+  const struct {
+    SummaryChart chart;
+    QStringList sets;
+  } cases[] = {
+      {SummaryChart::Verdict,
+       {"действителен: 2 1 1", "Результат недействителен,убывающая последовательность: 0 1 0",
+        "Результат недействителен,превышение зоны: 0 1 1", "Установка нуля: 1 0 0"}},
+      {SummaryChart::Decision,
+       {"ГОДЕН: 1 0 1", "НЕ ГОДЕН: 1 1 1", "НА ДОРАБОТКУ: 0 1 0", "без решения: 0 1 0",
+        "Установка нуля: 1 0 0"}},
+      // Steps 0,0 to 2,5, then the result of 100 % on a bar of its own.
+      {SummaryChart::K, {"Испытаний: 0 2 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0 1 1"}},
+      {SummaryChart::Lanes, {"Медиана K, м-1: 1.299 0.15"}},
+  };
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  for (const auto& [chart, sets] : cases) {
+    EXPECT_EQ(Sets(window->Chart(chart)), sets) << static_cast<int>(chart);
+  }
+}
+
+// The same figures in the tables under the charts, for a screen reader.
+TEST_P(SummaryWindowTest, TheTablesUnderTheChartsHoldTheSameFigures) {
+  const struct {
+    const char* table;
+    int column;
+    QStringList texts;
+  } cases[] = {
+      {"VerdictTable", 2, {"2", "1", "1"}},
+      // Only the steps that hold a test.
+      {"KTable", 0, {"0,1", "1,2", "2,5", ">>"}},
+      {"MakesTable", 0, {"КАМАЗ", "ГАЗ", "МАЗ"}},
+      {"LanesTable", 3, {"1,299", "0,150"}},
+  };
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  for (const auto& [table, column, texts] : cases) {
+    EXPECT_EQ(Column(Child<QTableWidget>(*window, table), column), texts) << table;
+  }
+}
+
+TEST_P(SummaryWindowTest, HoveringABarNamesItsPeriodItsLayerAndItsCount) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
   auto* verdicts =
       qobject_cast<QAbstractBarSeries*>(window->Chart(SummaryChart::Verdict)->chart()->series()[0]);
   ASSERT_NE(verdicts, nullptr);
   emit verdicts->hovered(true, 0, verdicts->barSets().first());
   EXPECT_EQ(QToolTip::text(), QStringLiteral("01.03: действителен, 2"));
-  EXPECT_EQ(Sets(window->Chart(SummaryChart::Decision)),
-            QStringList({"ГОДЕН: 1 0 1", "НЕ ГОДЕН: 1 1 1", "НА ДОРАБОТКУ: 0 1 0",
-                         "без решения: 0 1 0", "Установка нуля: 1 0 0"}));
-  // Steps 0,0 to 2,5, then the result of 100 % on a bar of its own.
-  const QStringList k = Sets(window->Chart(SummaryChart::K));
-  ASSERT_EQ(k.size(), 1);
-  EXPECT_EQ(k.first(), QStringLiteral("Испытаний: 0 2 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 "
-                                      "0 1 1"));
-  // The first norms line, "по ГОСТ без наддува: 2,5 м-1", drawn between the
-  // bars of 2,4 and 2,5.
-  QLineSeries* norm = nullptr;
-  for (QAbstractSeries* series : window->Chart(SummaryChart::K)->chart()->series()) {
-    if (auto* line = qobject_cast<QLineSeries*>(series)) norm = line;
-  }
+}
+
+// The first norms line, "по ГОСТ без наддува: 2,5 м-1", is drawn between the
+// bars of 2,4 and 2,5; the second, of 3,0, between those of 2,9 and 3,0.
+TEST_P(SummaryWindowTest, TheNormChosenIsDrawnAcrossTheKStepsWithoutAskingTheArchive) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  auto* norm = Child<QComboBox>(*window, "NormBox");
   ASSERT_NE(norm, nullptr);
-  EXPECT_DOUBLE_EQ(norm->at(0).x(), 24.5);
-  EXPECT_EQ(Sets(window->Chart(SummaryChart::Lanes)), QStringList({"Медиана K, м-1: 1.299 0.15"}));
-  EXPECT_EQ(Column(Child<QTableWidget>(*window, "MakesTable"), 0),
-            QStringList({"КАМАЗ", "ГАЗ", "МАЗ"}));
-  EXPECT_EQ(Column(Child<QTableWidget>(*window, "LanesTable"), 3), QStringList({"1,299", "0,150"}));
-
-  // The other norm moves the line without asking the archive.
-  Child<QComboBox>(*window, "NormBox")->setCurrentIndex(1);
-  EXPECT_FALSE(window->Waiting());
-  for (QAbstractSeries* series : window->Chart(SummaryChart::K)->chart()->series()) {
-    if (auto* line = qobject_cast<QLineSeries*>(series)) {
-      EXPECT_DOUBLE_EQ(line->at(0).x(), 29.5);
-    }
+  const struct {
+    int index;
+    double position;
+  } cases[] = {{0, 24.5}, {1, 29.5}, {0, 24.5}};
+  for (const auto& [index, position] : cases) {
+    norm->setCurrentIndex(index);
+    EXPECT_FALSE(window->Waiting()) << index;
+    const std::optional<double> drawn = NormPosition(window->Chart(SummaryChart::K));
+    ASSERT_TRUE(drawn) << index;
+    EXPECT_DOUBLE_EQ(*drawn, position) << index;
   }
+}
 
-  auto* lane = Child<QComboBox>(*window, "LaneBox");
-  ASSERT_EQ(lane->count(), 3);
-  lane->setCurrentIndex(lane->findText(QStringLiteral("LANE-2")));
-  EXPECT_TRUE(window->Waiting());
-  AwaitAnswer(*window);
+TEST_P(SummaryWindowTest, ALaneChosenAsksTheArchiveAgainForThatLane) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Child<QComboBox>(*window, "LaneBox")->count(), 3);
+  ASSERT_NO_FATAL_FAILURE(ChooseLane(*window, QStringLiteral("LANE-2")));
   EXPECT_EQ(Sets(window->Chart(SummaryChart::Verdict)),
             QStringList({"действителен: 0 1",
                          "Результат недействителен,убывающая последовательность: 1 0",
@@ -208,12 +259,37 @@ TEST_P(SummaryWindowTest, ASearchThatFindsNothingSaysSoWithEmptyCharts) {
   EXPECT_EQ(Child<QTableWidget>(*window, "AnchorsTable")->rowCount(), 2);
 }
 
-TEST_P(SummaryWindowTest, PrintedAndSavedAsPdfAndCsvThroughTheProgramsDialogs) {
+// What the operator chose in the window reaches the paper: the lane and the
+// norm in the heading, the lane's figures, chart and anchor, nothing of the
+// other lane.
+TEST_P(SummaryWindowTest, ThePrintedPagesHoldTheSummaryShown) {
+  if (!test::HasPdfToText()) GTEST_SKIP() << test::kNeedsPdfToText;
   SummaryWindow* window = OpenSummary();
   ASSERT_NE(window, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ChooseLane(*window, QStringLiteral("LANE-2")));
+  Child<QComboBox>(*window, "NormBox")->setCurrentIndex(1);
+  const QStringList anchor = Column(Child<QTableWidget>(*window, "AnchorsTable"), 2);
+  ASSERT_EQ(anchor.size(), 1);
+
+  desk_.seams.printToPdf = desk_.folder.Path() + QStringLiteral("printed.pdf");
   QTest::mouseClick(Child<QPushButton>(*window, "PrintSummaryButton"), Qt::LeftButton);
   EXPECT_EQ(desk_.seams.log.last(), QStringLiteral("print dialog"));
+  const QString paper = test::PdfFileText(desk_.seams.printToPdf);
+  ASSERT_FALSE(paper.isEmpty());
+  const QStringList wanted = {"Сводка испытаний", "Линии: LANE-2", "Норма: по ГОСТ с наддувом:",
+                              // The lanes' chart, drawn as text rather than a picture.
+                              "Медиана K по линиям",
+                              // The lane's figures and its newest record.
+                              "0,150", "33,3", anchor.first()};
+  for (const QString& piece : wanted) {
+    EXPECT_TRUE(paper.contains(piece)) << piece.toStdString();
+  }
+  EXPECT_FALSE(paper.contains(QStringLiteral("LANE-1")));
+}
 
+TEST_P(SummaryWindowTest, SavedAsPdfAndCsvThroughTheProgramsDialogs) {
+  SummaryWindow* window = OpenSummary();
+  ASSERT_NE(window, nullptr);
   const QString text = desk_.folder.Path() + QStringLiteral("Text/");
   // The type chosen names the file's extension unless the name has it.
   desk_.seams.fileAnswers.push_back({text + QStringLiteral("month"), 1});

@@ -4,16 +4,13 @@
 // would see them, holding the heading, the figures and each lane's anchor.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-
 #include "archive/ArchiveFixtures.h"
 #include "archive/Schema.h"
 #include "archive/SummaryFixture.h"
 #include "documents/Regional.h"
 #include "summary/SummaryDocument.h"
 #include "summary/SummaryPage.h"
+#include "support/PdfText.h"
 
 namespace kestrova {
 namespace {
@@ -98,28 +95,12 @@ TEST_F(SummaryDocumentTest, OneLaneChosenAnchorsOnlyThatLane) {
   EXPECT_FALSE(csv.contains(NewestHash("LANE-1")));
 }
 
-// What a reader of the PDF sees, through poppler rather than our own reader.
-QString PdfText(const QByteArray& pdf, const QString& folder) {
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) return QString();
-  const QString file = folder + QStringLiteral("/summary.pdf");
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) return QString();
-  out.close();
-  QProcess process;
-  process.start(pdftotext,
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(SummaryDocumentTest, ThePrintedPagesHoldTheHeadingTheFiguresAndTheAnchors) {
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-    GTEST_SKIP() << "needs pdftotext (Debian package poppler-utils)";
-  }
+  if (!test::HasPdfToText()) GTEST_SKIP() << test::kNeedsPdfToText;
   const QByteArray pdf = SummaryPdf(document_);
   ASSERT_TRUE(pdf.startsWith("%PDF"));
-  const QString text = PdfText(pdf, database_.Folder().Path());
+  // What a reader of the PDF sees, through poppler rather than our own reader.
+  const QString text = test::PdfText(pdf, database_.Folder().Path());
   ASSERT_FALSE(text.isEmpty());
   const QStringList wanted = {"Сводка испытаний", "Период: весь архив", "Поиск: нет",
                               "Линии: все (LANE-1, LANE-2)",

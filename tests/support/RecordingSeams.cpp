@@ -3,6 +3,7 @@
 #include "support/RecordingSeams.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 namespace kestrova::test {
 
@@ -15,10 +16,13 @@ FileDialogAnswer RecordingSeams::Ask(QWidget*, const FileDialogRequest& request)
   return answer;
 }
 
-bool RecordingSeams::Ask(QWidget*, QPrinter&) {
+bool RecordingSeams::Ask(QWidget*, QPrinter& printer) {
   log << QStringLiteral("print dialog");
   if (whilePrintDialogOpen) whilePrintDialogOpen();
-  return false;
+  if (printToPdf.isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printToPdf);
+  return true;
 }
 
 std::optional<QColor> RecordingSeams::Choose(QWidget*, const QColor&) {

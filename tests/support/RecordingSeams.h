@@ -33,8 +33,12 @@ class RecordingSeams : public FileDialogs,
   std::vector<FileDialogRequest> fileRequests;
   std::deque<QColor> colours;
   QMessageBox::StandardButton messageAnswer = QMessageBox::Ok;
-  // Runs while the print dialog would be open; the print is then cancelled.
+  // Runs while the print dialog would be open.
   std::function<void()> whilePrintDialogOpen;
+  // When set, the print dialog is confirmed with the printer pointed at this
+  // PDF file, so that a test can read what reached the paper; otherwise the
+  // print is cancelled.
+  QString printToPdf;
 
   FileDialogAnswer Ask(QWidget* parent, const FileDialogRequest& request) override;
   bool Ask(QWidget* parent, QPrinter& printer) override;
