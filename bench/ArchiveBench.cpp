@@ -38,6 +38,7 @@
 #include "printing/PrintDialogs.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "timers/DeadlineTimer.h"
 #include "widgets/FileDialogs.h"
 
@@ -260,19 +261,21 @@ void BM_WriteRecord(benchmark::State& state) {
 // dialogs are never asked here.
 class WindowOnArchive {
  public:
+  // The station opens the archive the folder holds, as the program does.
   explicit WindowOnArchive(const QString& folder)
-      : archive_(folder, ArchiveSettings{}),
+      : station_(folder),
         documents_(folder, shell_, messages_),
         files_(documents_, fileDialogs_, messages_, 0, 0),
-        printing_(printDialogs_),
-        settings_(DefaultSettings) {}
+        printing_(printDialogs_) {
+    station_.OpenArchive();
+  }
 
   ArchiveWindowServices Services() {
-    return {archive_, files_, printing_, fileDialogs_, messages_, settings_, QString()};
+    return {station_, files_, printing_, fileDialogs_, messages_};
   }
 
  private:
-  Archive archive_;
+  Station station_;
   SystemDesktopShell shell_;
   QtMessageBoxes messages_;
   QtFileDialogs fileDialogs_;
@@ -280,7 +283,6 @@ class WindowOnArchive {
   DocumentOpener documents_;
   TReportFiles files_;
   TPrinting printing_;
-  TSettingsRec settings_;
 };
 
 std::unique_ptr<WindowOnArchive> windowOnArchive;

@@ -26,6 +26,7 @@
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/DialogFrame.h"
 
@@ -60,7 +61,7 @@ ArchiveWindow::ArchiveWindow(const ArchiveWindowServices& services, QWidget* par
     : QDialog(parent),
       services_(services),
       model_(new ArchiveRowsModel(this)),
-      rowsRead_({[this] { return services_.archive.RequestRows(CurrentFilter()); },
+      rowsRead_({[this] { return services_.station.TestArchive().RequestRows(CurrentFilter()); },
                  [this](const ArchiveRows& rows) { ShowRows(rows.rows, CountText(rows)); },
                  [this](const QString& unavailable) { ShowRows({}, unavailable); }}) {
   setObjectName(QStringLiteral("ArchiveWindow"));
@@ -166,7 +167,7 @@ void ArchiveWindow::SetTabOrder() {
 }
 
 void ArchiveWindow::ConnectArchive() {
-  Archive& archive = services_.archive;
+  Archive& archive = services_.station.TestArchive();
   connect(&archive, &Archive::RowsReady, this,
           [this](quint64 ticket, const std::optional<ArchiveRows>& rows) {
             rowsRead_.Answered(ticket, rows);
@@ -178,7 +179,7 @@ void ArchiveWindow::ConnectArchive() {
 }
 
 void ArchiveWindow::ShowSetAside(int count) {
-  setAside_->setText(SetAsideText(count, services_.archive.SpoolFolder()));
+  setAside_->setText(SetAsideText(count, services_.station.TestArchive().SpoolFolder()));
   setAside_->setVisible(count > 0);
 }
 
@@ -222,7 +223,7 @@ void ArchiveWindow::ShowRows(const QVector<ArchiveRow>& rows, const QString& cou
 void ArchiveWindow::OpenCurrentRecord() {
   const QModelIndex current = table_->currentIndex();
   if (!current.isValid() || recordTicket_ != 0) return;
-  recordTicket_ = services_.archive.RequestRecord(model_->Rows()[current.row()].id);
+  recordTicket_ = services_.station.TestArchive().RequestRecord(model_->Rows()[current.row()].id);
 }
 
 void ArchiveWindow::ShowRecord(quint64 ticket, const std::optional<StoredRecord>& record) {
@@ -233,8 +234,9 @@ void ArchiveWindow::ShowRecord(quint64 ticket, const std::optional<StoredRecord>
     return;
   }
   try {
-    auto* window = new ArchiveRecordWindow(*record, services_.settings, services_.programFolder,
-                                           services_.files, services_.printing, this);
+    auto* window = new ArchiveRecordWindow(*record, services_.station.Settings(),
+                                           services_.station.ProgramFolder(), services_.files,
+                                           services_.printing, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
     emit RecordOpened(window);
@@ -264,7 +266,7 @@ void ArchiveWindow::VerifyArchive() {
   if (verificationTicket_ != 0) return;
   // A check of a large archive takes a while: the button says it is under way.
   verify_->setEnabled(false);
-  verificationTicket_ = services_.archive.RequestVerification();
+  verificationTicket_ = services_.station.TestArchive().RequestVerification();
 }
 
 void ArchiveWindow::ShowVerification(quint64 ticket,

@@ -25,18 +25,19 @@ namespace kestrova {
 class ArchiveRowsModel;
 class FileDialogs;
 class MessageBoxes;
+class Station;
 class TPrinting;
 class TReportFiles;
 
-// The main window's objects the archive window works with; all must outlive it.
+// What the archive's windows are opened on: the station (its archive, settings
+// record and program folder) and the window layer's own file commands,
+// printing, file dialogs and message boxes; all must outlive the windows.
 struct ArchiveWindowServices {
-  Archive& archive;
+  Station& station;
   TReportFiles& files;
   TPrinting& printing;
   FileDialogs& fileDialogs;
   MessageBoxes& messages;
-  const TSettingsRec& settings;
-  QString programFolder;
 };
 
 class ArchiveWindow : public QDialog {

@@ -19,6 +19,7 @@
 #include "documents/Norms.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "summary/SummaryCharts.h"
 #include "summary/SummaryPage.h"
 #include "widgets/AccessibleNames.h"
@@ -93,7 +94,7 @@ SummaryWindow::SummaryWindow(const ArchiveWindowServices& services,
   layout->addWidget(BuildStateLine());
   layout->addLayout(BuildCommands());
   SetTabOrder();
-  connect(&services_.archive, &Archive::SummaryReady, this,
+  connect(&services_.station.TestArchive(), &Archive::SummaryReady, this,
           [this](quint64 ticket, const std::optional<StationSummary>& summary) {
             summaryRead_.Answered(ticket, summary);
           });
@@ -107,8 +108,8 @@ QLayout* SummaryWindow::BuildChoices() {
   lane_->addItem(kAllLanes);
   norm_ = new QComboBox();
   norm_->setObjectName(QStringLiteral("NormBox"));
-  int32_t normIndex = services_.settings.NormIndex;
-  LoadNormsList(norms_, normIndex, services_.programFolder);
+  int32_t normIndex = services_.station.Settings().NormIndex;
+  LoadNormsList(norms_, normIndex, services_.station.ProgramFolder());
   for (const QString& line : norms_) norm_->addItem(line.trimmed());
   norm_->setCurrentIndex(normIndex);
   auto* row = new QHBoxLayout();
@@ -200,7 +201,7 @@ quint64 SummaryWindow::RequestSummary() {
   state_->setText(QStringLiteral("Сводка составляется…"));
   print_->setEnabled(false);
   save_->setEnabled(false);
-  return services_.archive.RequestSummary(selection);
+  return services_.station.TestArchive().RequestSummary(selection);
 }
 
 void SummaryWindow::ShowSummary(const StationSummary& summary) {

@@ -89,8 +89,8 @@ TForm1::TForm1(Station& station, const MainWindowSeams* seams, QWidget* parent)
       }),
       archiveWindow_([this] {
         return std::make_unique<ArchiveWindow>(
-            ArchiveWindowServices{station_.TestArchive(), *files_, printing_, seams_.fileDialogs,
-                                  seams_.messages, settings_, programFolder_},
+            ArchiveWindowServices{station_, *files_, printing_, seams_.fileDialogs,
+                                  seams_.messages},
             this);
       }) {
   setObjectName(QStringLiteral("Form1"));

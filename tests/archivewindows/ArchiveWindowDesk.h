@@ -1,29 +1,36 @@
-// What an archive window opens on in a test: a program folder, the recording
-// seams for its file dialogs and messages, the report files and printing it
-// saves and prints through, and the default settings.
+// What an archive window opens on in a test: a program folder with its station,
+// whose archive opens on the settings the program reads there, the recording
+// seams for its file dialogs and messages, and the report files and printing
+// it saves and prints through.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "about/DocumentOpener.h"
+#include "archive/ArchiveSettings.h"
 #include "archivewindows/ArchiveWindow.h"
-#include "documents/Settings.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "support/RecordingSeams.h"
 #include "support/TempFolder.h"
 
 namespace kestrova::test {
 
 struct ArchiveWindowDesk {
-  ArchiveWindowServices Services(Archive& archive) {
-    return {archive, files, printing, seams, seams, settings, folder.Path()};
+  Archive& OpenArchive(const ArchiveSettings& settings = {}) {
+    EXPECT_EQ(SaveArchiveSettings(folder.Path(), settings), WriteOutcome::Written);
+    station.OpenArchive();
+    return station.TestArchive();
   }
+  ArchiveWindowServices Services() { return {station, files, printing, seams, seams}; }
 
   TempFolder folder;
+  Station station{folder.Path()};
   RecordingSeams seams;
   DocumentOpener documents{folder.Path(), seams, seams};
   TReportFiles files{documents, seams, seams, 0, 0};
   TPrinting printing{seams};
-  TSettingsRec settings = DefaultSettings;
 };
 
 }  // namespace kestrova::test

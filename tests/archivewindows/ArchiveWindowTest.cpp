@@ -86,12 +86,12 @@ class ArchiveWindowTest : public ::testing::Test {
   void SetUp() override {
     // The main window makes the report folder at start.
     ASSERT_TRUE(QDir(desk_.folder.Path()).mkdir(QStringLiteral("Text")));
-    archive_ = std::make_unique<Archive>(desk_.folder.Path(), ArchiveSettings{});
-    QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
+    archive_ = &desk_.OpenArchive();
+    QSignalSpy delivered(archive_, &Archive::RecordDelivered);
     for (const Kept& kept : kKept) archive_->Append(MakeRecord(kept));
     ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == qsizetype(std::size(kKept)); },
                                   kArchivePatience));
-    window_ = std::make_unique<ArchiveWindow>(desk_.Services(*archive_));
+    window_ = std::make_unique<ArchiveWindow>(desk_.Services());
     AndWaitForRows([this] { window_->show(); });
   }
 
@@ -125,7 +125,7 @@ class ArchiveWindowTest : public ::testing::Test {
   }
 
   test::ArchiveWindowDesk desk_;
-  std::unique_ptr<Archive> archive_;
+  Archive* archive_ = nullptr;
   std::unique_ptr<ArchiveWindow> window_;
 };
 
@@ -276,8 +276,8 @@ TEST(UnreadableArchiveTest, BothWindowsSayTheArchiveIsUnavailable) {
   ArchiveSettings settings;
   settings.engine = ArchiveEngine::PostgreSQL;
   settings.host = noServer.Path();
-  Archive archive(desk.folder.Path(), settings);
-  ArchiveWindow window(desk.Services(archive));
+  desk.OpenArchive(settings);
+  ArchiveWindow window(desk.Services());
   QSignalSpy rows(&window, &ArchiveWindow::RowsShown);
   window.show();
   ASSERT_TRUE(

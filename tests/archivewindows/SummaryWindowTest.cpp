@@ -83,13 +83,13 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
     if (database_.Skipped()) GTEST_SKIP() << database_.Problem().toStdString();
     ASSERT_TRUE(database_.Problem().isEmpty()) << database_.Problem().toStdString();
     ASSERT_TRUE(QDir(desk_.folder.Path()).mkdir(QStringLiteral("Text")));
-    archive_ = std::make_unique<Archive>(desk_.folder.Path(), database_.Settings());
-    QSignalSpy delivered(archive_.get(), &Archive::RecordDelivered);
+    archive_ = &desk_.OpenArchive(database_.Settings());
+    QSignalSpy delivered(archive_, &Archive::RecordDelivered);
     const QVector<TestRecord> records = test::SummaryFixtureRecords();
     for (const TestRecord& record : records) archive_->Append(record);
     ASSERT_TRUE(
         RunEventLoopUntil([&] { return delivered.count() == records.size(); }, kArchivePatience));
-    archiveWindow_ = std::make_unique<ArchiveWindow>(desk_.Services(*archive_));
+    archiveWindow_ = std::make_unique<ArchiveWindow>(desk_.Services());
     QSignalSpy rows(archiveWindow_.get(), &ArchiveWindow::RowsShown);
     archiveWindow_->show();
     ASSERT_TRUE(RunEventLoopUntil([&] { return rows.count() > 0 && !archiveWindow_->Waiting(); },
@@ -141,7 +141,7 @@ class SummaryWindowTest : public ::testing::TestWithParam<ArchiveEngine> {
 
   test::ArchiveDatabase database_{GetParam()};
   test::ArchiveWindowDesk desk_;
-  std::unique_ptr<Archive> archive_;
+  Archive* archive_ = nullptr;
   std::unique_ptr<ArchiveWindow> archiveWindow_;
 };
 

@@ -16,6 +16,7 @@
 #include "documents/Settings.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
+#include "station/Station.h"
 #include "support/RecordingSeams.h"
 #include "support/TempFolder.h"
 
@@ -41,12 +42,11 @@ class ProgramDialogs {
   DocumentOpener documents_;
   TReportFiles files_;
   TPrinting printing_;
-  TSettingsRec settings_ = DefaultSettings;
   TReportHeader header_;
   int32_t normIndex_ = 0;
   QLineEdit normsField_;
-  std::unique_ptr<Archive> archive_;
-  // The windows' parent, which deletes them before the archive goes.
+  std::unique_ptr<Station> station_;
+  // The windows' parent, which deletes them before the station goes.
   std::unique_ptr<QWidget> parent_;
   std::vector<QWidget*> windows_;
 };
