@@ -26,11 +26,13 @@ using kestrova::test::TempFolder;
 const QStringList kThreeLines = {QStringLiteral("    по ГОСТ без наддува:   2,5  м-1"),
                                  QStringLiteral("    по ГОСТ с наддувом:    3,0  м-1"),
                                  QStringLiteral("    Евро-1:   1,5  м-1")};
+// The main window's norms line as the operator typed it there.
+const QString kHandTyped = QStringLiteral("  набрано вручную ");
 
 class KategFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    normsField_.setText(QStringLiteral("  набрано вручную "));
+    normsField_.setText(kHandTyped);
     dialog_ = new TForm3(normIndex_, normsField_, documents_, &mainWindow_);
     messages_.watched = dialog_;
   }
@@ -88,7 +90,7 @@ TEST_F(KategFixture, ShowingLoadsTheListSelectsNormIndexAndKeepsTheNormsLine) {
   ASSERT_EQ(List()->count(), 3);
   EXPECT_EQ(List()->item(2)->text(), kThreeLines[2]);
   EXPECT_EQ(List()->currentRow(), 2);
-  EXPECT_EQ(TypingLine()->text(), QStringLiteral("  набрано вручную "));
+  EXPECT_EQ(TypingLine()->text(), kHandTyped);
 }
 
 TEST_F(KategFixture, FirstShowingWithoutAFileWritesTheDefaults) {
@@ -101,80 +103,175 @@ TEST_F(KategFixture, FirstShowingWithoutAFileWritesTheDefaults) {
   EXPECT_EQ(List()->currentRow(), 0);
 }
 
-TEST_F(KategFixture, OkRightAwayKeepsAHandTypedNormsLine) {
-  WriteNorms(kThreeLines);
-  normIndex_ = 1;
-  dialog_->show();
-  Click("Button3");
-  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
-  EXPECT_EQ(normsField_.text(), QStringLiteral("  набрано вручную "));
-  EXPECT_EQ(normIndex_, 1);
+// The dialog's buttons by what they do.
+constexpr const char* kAddButton = "Button1";
+constexpr const char* kCancelButton = "Button2";
+constexpr const char* kOkButton = "Button3";
+
+// One thing the operator does in the dialog, or one look at it on the way.
+struct NormsDialogStep {
+  enum Kind {
+    kTypeOver,
+    kClickLine,
+    kChooseLine,
+    kPress,
+    kCloseWindow,
+    kTypingLineReads,
+    kListHolds
+  };
+  Kind kind;
+  QString text = {};  // typed, or read in the typing line
+  int line = -1;      // clicked or chosen, or the line the list has selected
+  const char* button = nullptr;
+  QStringList lines = {};  // the list's lines, the same in "norma.txt"
+};
+
+// Whatever the typing line held is replaced by the text.
+NormsDialogStep TypeOver(const QString& text) { return {NormsDialogStep::kTypeOver, text}; }
+// A mouse click on the line.
+NormsDialogStep ClickLine(int line) { return {NormsDialogStep::kClickLine, {}, line}; }
+// The selection moved to the line without a click, as the arrow keys move it.
+NormsDialogStep ChooseLine(int line) { return {NormsDialogStep::kChooseLine, {}, line}; }
+NormsDialogStep Press(const char* button) { return {NormsDialogStep::kPress, {}, -1, button}; }
+// The window's close box.
+NormsDialogStep CloseWindow() { return {NormsDialogStep::kCloseWindow}; }
+NormsDialogStep TypingLineReads(const QString& text) {
+  return {NormsDialogStep::kTypingLineReads, text};
+}
+// The list shows these lines with this one selected, and the file holds them.
+NormsDialogStep ListHolds(const QStringList& lines, int selected) {
+  return {NormsDialogStep::kListHolds, {}, selected, nullptr, lines};
 }
 
-TEST_F(KategFixture, ClickedLineBecomesTheNormsLine) {
+enum class DialogEnd { kAccepted, kRejected, kStillOpen };
+
+// What the dialog leaves behind: how it ended, the main window's norms line,
+// NormIndex, and the list with its selected line, which the file holds too.
+struct NormsDialogOutcome {
+  DialogEnd end;
+  QString normsLine;
+  int32_t normIndex;
+  QStringList lines;
+  int selected;
+};
+
+// Each case starts from kThreeLines in "norma.txt" and kHandTyped on the main
+// window's norms line.
+struct NormsDialogCase {
+  const char* name;
+  int32_t normIndex;  // when the dialog is shown
+  std::vector<NormsDialogStep> steps;
+  NormsDialogOutcome outcome;
+};
+void PrintTo(const NormsDialogCase& c, std::ostream* out) { *out << c.name; }
+
+const QStringList kWithEuro2 = kThreeLines + QStringList{QStringLiteral("Евро-2")};
+
+const NormsDialogCase kNormsDialogCases[] = {
+    {"OkRightAwayKeepsAHandTypedNormsLine",
+     1,
+     {Press(kOkButton)},
+     {DialogEnd::kAccepted, kHandTyped, 1, kThreeLines, 1}},
+    // A click on the line already selected copies it again, over what was typed.
+    {"ClickedLineBecomesTheNormsLine",
+     0,
+     {ClickLine(2), TypingLineReads(kThreeLines[2]), TypeOver(QStringLiteral("Евро")), ClickLine(2),
+      TypingLineReads(kThreeLines[2]), Press(kOkButton)},
+     {DialogEnd::kAccepted, kThreeLines[2], 2, kThreeLines, 2}},
+    {"BlanksInTheTypingLineGiveTheSelectedLine",
+     1,
+     {TypeOver(QStringLiteral("   ")), Press(kOkButton)},
+     {DialogEnd::kAccepted, kThreeLines[1], 1, kThreeLines, 1}},
+    {"TypedTextGoesToTheNormsLineUntrimmedButNotIntoTheList",
+     0,
+     {TypeOver(QStringLiteral(" Евро-3 ")), Press(kOkButton)},
+     {DialogEnd::kAccepted, QStringLiteral(" Евро-3 "), 0, kThreeLines, 0}},
+    // "Добавить" writes the file at once: "Отмена" takes back the choice, not the line.
+    {"AddThenCancelKeepsOnlyTheNewFileLine",
+     1,
+     {TypeOver(QStringLiteral("Евро-2")), Press(kAddButton), ListHolds(kWithEuro2, 3),
+      Press(kCancelButton)},
+     {DialogEnd::kRejected, kHandTyped, 1, kWithEuro2, 3}},
+    {"AddWithABlankTypingLineDoesNothing",
+     0,
+     {TypeOver(QStringLiteral("  ")), Press(kAddButton)},
+     {DialogEnd::kStillOpen, kHandTyped, 0, kThreeLines, 0}},
+    {"CancelAfterChoosingAnotherLineChangesNothing",
+     0,
+     {ChooseLine(2), CloseWindow()},
+     {DialogEnd::kRejected, kHandTyped, 0, kThreeLines, 2}},
+};
+
+class KategChoiceTest : public KategFixture, public ::testing::WithParamInterface<NormsDialogCase> {
+ protected:
+  void Do(const NormsDialogStep& step) {
+    switch (step.kind) {
+      case NormsDialogStep::kTypeOver:
+        Retype(step.text);
+        break;
+      case NormsDialogStep::kClickLine:
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(List()->item(step.line)).center());
+        break;
+      case NormsDialogStep::kChooseLine:
+        List()->setCurrentRow(step.line);
+        break;
+      case NormsDialogStep::kPress:
+        Click(step.button);
+        break;
+      case NormsDialogStep::kCloseWindow:
+        dialog_->close();
+        break;
+      case NormsDialogStep::kTypingLineReads:
+        EXPECT_EQ(TypingLine()->text(), step.text);
+        break;
+      case NormsDialogStep::kListHolds:
+        ExpectList(step.lines, step.line);
+        break;
+    }
+  }
+
+  void ExpectList(const QStringList& lines, int selected) {
+    QStringList shown;
+    for (int row = 0; row < List()->count(); ++row) shown << List()->item(row)->text();
+    EXPECT_EQ(shown, lines);
+    EXPECT_EQ(List()->currentRow(), selected);
+    EXPECT_EQ(NormsOnDisk(), lines);
+  }
+};
+
+TEST_P(KategChoiceTest, LeavesTheNormsLineListAndFileAsTheOperatorChose) {
+  const NormsDialogCase& c = GetParam();
   WriteNorms(kThreeLines);
+  normIndex_ = c.normIndex;
   dialog_->show();
-  QListWidgetItem* line = List()->item(2);
-  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(line).center());
-  EXPECT_EQ(TypingLine()->text(), kThreeLines[2]);
-  Retype(QStringLiteral("Евро"));
-  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(line).center());
-  EXPECT_EQ(TypingLine()->text(), kThreeLines[2]);
-  Click("Button3");
-  EXPECT_EQ(normsField_.text(), kThreeLines[2]);
-  EXPECT_EQ(normIndex_, 2);
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "step " << i);
+    Do(c.steps[i]);
+  }
+  const NormsDialogOutcome& outcome = c.outcome;
+  switch (outcome.end) {
+    case DialogEnd::kAccepted:
+      EXPECT_FALSE(dialog_->isVisible());
+      EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+      break;
+    case DialogEnd::kRejected:
+      EXPECT_FALSE(dialog_->isVisible());
+      EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+      break;
+    case DialogEnd::kStillOpen:
+      EXPECT_TRUE(dialog_->isVisible());
+      break;
+  }
+  EXPECT_EQ(normsField_.text(), outcome.normsLine);
+  EXPECT_EQ(normIndex_, outcome.normIndex);
+  ExpectList(outcome.lines, outcome.selected);
 }
 
-TEST_F(KategFixture, BlanksInTheTypingLineGiveTheSelectedLine) {
-  WriteNorms(kThreeLines);
-  normIndex_ = 1;
-  dialog_->show();
-  Retype(QStringLiteral("   "));
-  Click("Button3");
-  EXPECT_EQ(normsField_.text(), kThreeLines[1]);
-  EXPECT_EQ(normIndex_, 1);
-}
-
-TEST_F(KategFixture, TypedTextGoesToTheNormsLineUntrimmedButNotIntoTheList) {
-  WriteNorms(kThreeLines);
-  dialog_->show();
-  Retype(QStringLiteral(" Евро-3 "));
-  Click("Button3");
-  EXPECT_EQ(normsField_.text(), QStringLiteral(" Евро-3 "));
-  EXPECT_EQ(NormsOnDisk(), kThreeLines);
-}
-
-TEST_F(KategFixture, AddThenCancelKeepsOnlyTheNewFileLine) {
-  WriteNorms(kThreeLines);
-  normIndex_ = 1;
-  dialog_->show();
-  Retype(QStringLiteral("Евро-2"));
-  Click("Button1");
-  EXPECT_EQ(NormsOnDisk(), kThreeLines + QStringList{QStringLiteral("Евро-2")});
-  EXPECT_EQ(List()->currentRow(), 3);
-  Click("Button2");
-  EXPECT_EQ(dialog_->result(), QDialog::Rejected);
-  EXPECT_EQ(normsField_.text(), QStringLiteral("  набрано вручную "));
-  EXPECT_EQ(normIndex_, 1);
-}
-
-TEST_F(KategFixture, AddWithABlankTypingLineDoesNothing) {
-  WriteNorms(kThreeLines);
-  dialog_->show();
-  Retype(QStringLiteral("  "));
-  Click("Button1");
-  EXPECT_EQ(List()->count(), 3);
-  EXPECT_EQ(NormsOnDisk(), kThreeLines);
-}
-
-TEST_F(KategFixture, CancelAfterChoosingAnotherLineChangesNothing) {
-  WriteNorms(kThreeLines);
-  dialog_->show();
-  List()->setCurrentRow(2);
-  dialog_->close();
-  EXPECT_EQ(normsField_.text(), QStringLiteral("  набрано вручную "));
-  EXPECT_EQ(normIndex_, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Choices, KategChoiceTest, ::testing::ValuesIn(kNormsDialogCases),
+                         [](const ::testing::TestParamInfo<NormsDialogCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(KategFixture, EditNormsClosesThenWarnsAboutAMissingFile) {
   dialog_->show();
