@@ -9,11 +9,8 @@
 
 namespace kestrova {
 
-namespace {
 bool EntryExists(const std::string& path) {
   std::error_code error;
-  // A link counts even when it dangles: the operator chose it, and opening it
-  // then fails visibly instead of silently reaching some other device.
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   // An absent entry is the usual answer; any other failure (a folder we may
   // not look into) is told, and the entry is passed over as absent.
@@ -22,14 +19,13 @@ bool EntryExists(const std::string& path) {
   }
   return std::filesystem::exists(status);
 }
-}  // namespace
 
-std::string ComDevicePath(const std::string& programFolder, int portNumber) {
-  const std::string number = std::to_string(portNumber);
-  const std::string link = programFolder + "COM" + number;
-  if (EntryExists(link)) return link;
+std::string ComDevicePath(const std::string& programFolder, int portNumber,
+                          const EntryCheck& entryExists) {
+  const std::string link = programFolder + "COM" + std::to_string(portNumber);
+  if (entryExists(link)) return link;
   const std::string usb = "/dev/ttyUSB" + std::to_string(portNumber - 1);
-  if (EntryExists(usb)) return usb;
+  if (entryExists(usb)) return usb;
   return "/dev/ttyS" + std::to_string(portNumber - 1);
 }
 

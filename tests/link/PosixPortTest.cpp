@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,51 @@ class PtyFixture : public ::testing::Test {
   int master_ = -1;
 };
 
-TEST(ComDevice, PrefersTheLinkInTheProgramFolder) {
+struct ComDeviceCase {
+  const char* name;
+  int portNumber;
+  // The entries that exist; every other path is absent.
+  std::set<std::string> entries;
+  std::string device;
+};
+void PrintTo(const ComDeviceCase& c, std::ostream* out) { *out << c.name; }
+
+class ComDevicePathTest : public ::testing::TestWithParam<ComDeviceCase> {};
+
+// The program folder is only a name here: the entries are the case's.
+TEST_P(ComDevicePathTest, TakesTheLinkElseTheUsbAdapterElseTheBuiltInPort) {
+  const ComDeviceCase& c = GetParam();
+  const auto exists = [&](const std::string& path) { return c.entries.count(path) > 0; };
+  EXPECT_EQ(ComDevicePath("/opt/kestrova/", c.portNumber, exists), c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ComDevicePathTest,
+    ::testing::Values(ComDeviceCase{"LinkAlone", 2, {"/opt/kestrova/COM2"}, "/opt/kestrova/COM2"},
+                      ComDeviceCase{"LinkBeforeBothDevices",
+                                    2,
+                                    {"/opt/kestrova/COM2", "/dev/ttyUSB1", "/dev/ttyS1"},
+                                    "/opt/kestrova/COM2"},
+                      ComDeviceCase{"UsbAdapterBeforeTheBuiltInPort",
+                                    2,
+                                    {"/dev/ttyUSB1", "/dev/ttyS1"},
+                                    "/dev/ttyUSB1"},
+                      ComDeviceCase{"FirstPortIsDeviceZero", 1, {"/dev/ttyUSB0"}, "/dev/ttyUSB0"},
+                      ComDeviceCase{"OtherPortsLinkAndAdapterAreNotTaken",
+                                    2,
+                                    {"/opt/kestrova/COM3", "/dev/ttyUSB2", "/dev/ttyUSB0"},
+                                    "/dev/ttyS1"},
+                      ComDeviceCase{"BuiltInPortEvenWhenAbsent", 8, {}, "/dev/ttyS7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EntryExists, CountsALinkThatDanglesAndNothingWhereNoEntryIs) {
   char folderTemplate[] = "/tmp/kestrova-com-XXXXXX";
   ASSERT_NE(mkdtemp(folderTemplate), nullptr);
   const std::string folder = std::string(folderTemplate) + "/";
   fs::create_symlink("/nonexistent/device", folder + "COM2");
+  EXPECT_TRUE(EntryExists(folder + "COM2"));
+  EXPECT_FALSE(EntryExists(folder + "COM1"));
   EXPECT_EQ(ComDevicePath(folder, 2), folder + "COM2");
-  const std::string fallback = ComDevicePath(folder, 8);
-  EXPECT_TRUE(fallback == "/dev/ttyUSB7" || fallback == "/dev/ttyS7") << fallback;
   fs::remove_all(folder);
 }
 
