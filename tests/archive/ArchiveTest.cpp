@@ -23,6 +23,7 @@
 #include "archive/Schema.h"
 #include "archive/Spool.h"
 #include "support/BuildFolder.h"
+#include "support/CapturedQtMessages.h"
 
 namespace kestrova {
 namespace {
@@ -90,15 +91,22 @@ TEST_F(ArchiveTest, RecordsArriveInTheOrderHandedOverAndTheSpoolEmpties) {
 TEST_F(ArchiveTest, LockedDatabaseKeepsRecordsSpooledAndSaysSoOnceEachWay) {
   ASSERT_TRUE(MigrateSchema(*database.Connect()));
   HeldLock lock(database);
+  test::CapturedQtMessages log;
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
   QSignalSpy availability(archive.get(), &Archive::AvailabilityChanged);
   Append(*archive, {"A1", "A2", "A3"});
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return Waiting() == 3 && !availability.isEmpty(); }, kPatience));
-  // Several retries fail meanwhile; the window still hears it once.
-  QTest::qWait(500);
+  // Each delivery the lock turns away leaves one line. A retry fails
+  // meanwhile; the window still hears it once.
+  const auto turnedAway = [&] {
+    return log.In("kestrova.archive").filter(QStringLiteral("failed: \"BEGIN IMMEDIATE\"")).size();
+  };
+  const qsizetype turnedAwayBefore = turnedAway();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return turnedAway() > turnedAwayBefore; }, kPatience));
   EXPECT_TRUE(delivered.isEmpty());
+  EXPECT_EQ(availability.size(), 1);
 
   lock.Release();
   ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 3; }, kPatience));
@@ -151,10 +159,19 @@ TEST_F(ArchiveTest, RecordDeliveredBeforeACrashIsNotWrittenAgain) {
 TEST_F(ArchiveTest, RecordWaitsInMemoryUntilTheSpoolCanTakeIt) {
   const QString obstacle = database.Folder().File(kSpoolFolderName);
   WriteBytes(obstacle, "not a folder");
+  test::CapturedQtMessages log;
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy databaseStarted(archive.get(), &Archive::SetAsideCountChanged);
   Append(*archive, {"A1", "A2"});
-  QTest::qWait(300);
+  // The database thread has looked at the spool, and the spool writer has
+  // tried again and still holds both: no record went round the spool.
+  const auto bothHeld = [&] {
+    return log.In("kestrova.archive")
+        .count(QStringLiteral("warning: 2 record(s) wait to be spooled"));
+  };
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !databaseStarted.isEmpty() && bothHeld() >= 2; }, kPatience));
   EXPECT_TRUE(delivered.isEmpty());
   ASSERT_TRUE(QFile::remove(obstacle));
   ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
@@ -286,20 +303,31 @@ class SpoolFileFaultTest : public ArchiveTest {
   }
 
   // Runs an archive on the folder in a child process that is not root (root
-  // opens and removes any file) until it has delivered `expected` records,
-  // and a while longer; its exit code is the number of deliveries heard of.
-  int DeliveriesInAChild(int expected) const {
+  // opens and removes any file) until it has delivered `expected` records and
+  // then tried `leftAlone` again three times, each retry leaving one line that
+  // names it; a loop would deliver over and over meanwhile. Its exit code is
+  // the number of deliveries heard of, or kRetriesNotSeen.
+  int DeliveriesInAChild(int expected, const QString& leftAlone) const {
     return test::RunInChild([&] {
+      test::CapturedQtMessages log;
       Archive archive(database.Folder().Path(), database.Settings(), kQuickRetries);
       QSignalSpy delivered(&archive, &Archive::RecordDelivered);
       if (!QTest::qWaitFor([&] { return delivered.size() >= expected; }, kPatience)) {
         return static_cast<int>(delivered.size());
       }
-      // Several retry intervals: a loop would deliver over and over meanwhile.
-      QTest::qWait(500);
+      const auto triesOfTheFileLeftAlone = [&] {
+        return log.In("kestrova.archive").filter(leftAlone).size();
+      };
+      const qsizetype triesBefore = triesOfTheFileLeftAlone();
+      if (!QTest::qWaitFor([&] { return triesOfTheFileLeftAlone() >= triesBefore + 3; },
+                           kPatience)) {
+        return kRetriesNotSeen;
+      }
       return static_cast<int>(std::min<qsizetype>(delivered.size(), 100));
     });
   }
+
+  static constexpr int kRetriesNotSeen = 200;
 
   static constexpr QFileDevice::Permissions kOpen =
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -317,7 +345,7 @@ class SpoolFileFaultTest : public ArchiveTest {
 TEST_F(SpoolFileFaultTest, FileThatCannotBeOpenedNowIsTriedAgainNotSetAside) {
   SetSpoolFolderPermissions(kOpen);
   ASSERT_TRUE(QFile::setPermissions(paths[1], {}));
-  EXPECT_EQ(DeliveriesInAChild(2), 2);
+  EXPECT_EQ(DeliveriesInAChild(2, paths[1]), 2);
   EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A3"}));
   EXPECT_EQ(Spool(database.Folder().Path()).Waiting(), QStringList{paths[1]});
   EXPECT_EQ(Spool(database.Folder().Path()).SetAsideCount(), 0);
@@ -333,7 +361,7 @@ TEST_F(SpoolFileFaultTest, FileThatCannotBeOpenedNowIsTriedAgainNotSetAside) {
 // remove it, only removes it.
 TEST_F(SpoolFileFaultTest, DeliveredFileThatCannotBeRemovedIsNotDeliveredOverAndOver) {
   SetSpoolFolderPermissions(kReadOnly);
-  EXPECT_EQ(DeliveriesInAChild(3), 3);
+  EXPECT_EQ(DeliveriesInAChild(3, paths[2]), 3);
   SetSpoolFolderPermissions(kOpen);
   EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2", "A3"}));
   EXPECT_EQ(Waiting(), 3);

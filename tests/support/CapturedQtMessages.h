@@ -1,5 +1,5 @@
 // Qt's log messages taken by a test instead of stderr, while the capture
-// lives: category, type and text of each.
+// lives: category, type and text of each, from whichever thread logs them.
 #pragma once
 
 #include <QString>
@@ -16,7 +16,7 @@ struct QtMessage {
 };
 
 // Installs a message handler; puts back the one it replaced when it goes.
-// One capture at a time.
+// One capture at a time; other threads may log while the test reads it.
 class CapturedQtMessages {
  public:
   CapturedQtMessages();
@@ -24,7 +24,8 @@ class CapturedQtMessages {
   CapturedQtMessages(const CapturedQtMessages&) = delete;
   CapturedQtMessages& operator=(const CapturedQtMessages&) = delete;
 
-  const std::vector<QtMessage>& Messages() const { return messages_; }
+  // The messages so far.
+  std::vector<QtMessage> Messages() const;
   // The messages of one category, each as "<type>: <text>" with the type
   // spelled debug, info or warning.
   QStringList In(const char* category) const;
