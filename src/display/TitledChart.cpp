@@ -68,7 +68,11 @@ void TitledChart::SetTitleColor(const QColor& color) {
   title_->setPalette(palette);
 }
 
-void TitledChart::SetFootText(const QString& text) { foot_->setText(text); }
+void TitledChart::SetFootText(const QString& text) {
+  if (text == foot_->text()) return;
+  foot_->setText(text);
+  emit FootTextChanged(text);
+}
 
 QString TitledChart::FootText() const { return foot_->text(); }
 

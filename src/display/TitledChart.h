@@ -34,6 +34,11 @@ class TitledChart : public QWidget {
   void SetTitlePointSize(int points);
   void SetFootPointSize(int points);
 
+ signals:
+  // The foot shows another text. Told as each change is made, so a text
+  // replaced again before the next paint is heard of too.
+  void FootTextChanged(const QString& text);
+
  protected:
   // Puts the plot between the title and the foot; it takes the height they leave.
   void SetPlot(QWidget* plot);

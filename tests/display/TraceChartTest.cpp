@@ -1,6 +1,6 @@
 // The trace chart: trace values in both quantities, the choice of trace by the
-// progress byte, the measurement captions, the result line, the reset, the
-// fixed axis.
+// progress byte, the measurement captions, the result line and the foot's
+// changes told, the reset, the fixed axis.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 #include <cmath>
@@ -182,6 +183,21 @@ TEST(TraceChartTest, NoResultLineEmptiesTheFootInItsColours) {
   EXPECT_EQ(chart.FootText(), QString());
   EXPECT_EQ(chart.FootBackground(), colors::kMoneyGreen);
   EXPECT_EQ(chart.FootTextColor(), colors::kNavy);
+}
+
+// Whoever follows the foot hears every text it shows, the emptied foot before a
+// result line too, and nothing when a text is set again.
+TEST(TraceChartTest, EveryChangeOfTheFootIsToldOnce) {
+  TraceChart chart;
+  chart.ResetChart(true);
+  QSignalSpy told(&chart, &TitledChart::FootTextChanged);
+  chart.ResetChart(true);
+  chart.BeginMeasurementTrace(0x00, true);
+  chart.ShowResultFoot(ResultFoot{QStringLiteral("result"), colors::kRed, colors::kWhite});
+  QStringList texts;
+  for (const QList<QVariant>& arguments : told) texts << arguments[0].toString();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral(" Коэфф.ослабления , м-1,  Измерение  №   1  "),
+                                QString(), QStringLiteral("result")}));
 }
 
 // What is kept of a test is exactly what was drawn: raw opacity, the trace and

@@ -35,7 +35,6 @@ constexpr auto kIdentifyLimit = 5s;
 constexpr auto kLiveFiguresLimit = 5s;
 // The simulator's free-acceleration test lasts 7 s; the result follows it.
 constexpr auto kResultLimit = 15s;
-constexpr auto kCaptionWatchPeriod = 5ms;
 
 class SimulatedInstrument {
  public:
@@ -116,38 +115,31 @@ TEST_F(EndToEndTest, FreeAccelerationTestFromConnectToReportAndArchive) {
   EXPECT_EQ(c.kRow.figure->text(), QStringLiteral("0,67"));
   EXPECT_EQ(c.Label2->text(), QStringLiteral("Прибор работает нормально"));
 
-  // Every foot line the chart shows on the way, in order, without repeats.
-  QStringList captions;
-  QTimer captionWatch;
-  QObject::connect(&captionWatch, &QTimer::timeout, [&] {
-    if (captions.isEmpty() || captions.last() != c.Chart3->FootText()) {
-      captions << c.Chart3->FootText();
-    }
-  });
-  captionWatch.start(kCaptionWatchPeriod);
+  // Every foot line the chart shows on the way, in order, each as it is set,
+  // however briefly it stands.
+  QStringList captions{c.Chart3->FootText()};
+  QObject captionWatch;
+  QObject::connect(c.Chart3, &TitledChart::FootTextChanged, &captionWatch,
+                   [&](const QString& text) { captions << text; });
   // The smoke of each acceleration rises and falls again.
   instrument.Control("opacity-tenths live");
 
   QSignalSpy delivered(&window.TestArchive(), &Archive::RecordDelivered);
   PressKey(Qt::Key_F6);
   EXPECT_TRUE(c.Panel11->isVisible());
-  ASSERT_TRUE(
-      WaitFor([&] { return window.engine().dialogue.FreeAccelResult == 523; }, kResultLimit));
-  QTest::qWait(50);
-  captionWatch.stop();
-
   const QString result =
       QStringLiteral(" Ср.коэфф.ослабл. K = 1,721 м-1 , Ср.дымность N = 52,3 % ");
+  ASSERT_TRUE(
+      WaitFor([&] { return window.engine().dialogue.FreeAccelResult == 523; }, kResultLimit));
+  ASSERT_TRUE(WaitFor([&] { return captions.last() == result; }, kResultLimit));
+
   EXPECT_EQ(c.Chart3->FootText(), result);
   QStringList expected{QuantityFootLine(true)};
   for (int n = 1; n <= 6; ++n) {
     expected << QStringLiteral(" Коэфф.ослабления , м-1,  Измерение  №   %1  ").arg(n);
   }
+  // The result line is shown on a foot emptied first.
   expected << QStringLiteral("    Результат измерения :    ") << QString() << result;
-  // The empty foot between the last caption and the result may be too short
-  // to be seen; everything else must appear in this order.
-  captions.removeAll(QString());
-  expected.removeAll(QString());
   EXPECT_EQ(captions, expected);
   for (int i = 0; i < TraceChart::kTraceCount; ++i) {
     SCOPED_TRACE(i);
