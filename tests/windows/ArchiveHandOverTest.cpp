@@ -25,11 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::MainWindowTest;
-using test::RunEventLoopFor;
 using test::RunEventLoopUntil;
 
 // Only a fault makes a test wait this long.
 constexpr auto kPatience = 20s;
+// The record the tests hand over after the window's.
+const QString kNextVehicle = QStringLiteral("NEXT");
 
 struct Reading {
   uint8_t mode;
@@ -104,12 +105,19 @@ class ArchiveHandOverTest : public MainWindowTest {
     }
   }
 
-  // Runs the event loop until the archive has the records, and a little
-  // longer, so that a second hand-over would have arrived too.
+  // Runs the event loop until the archive has the records, then hands it one
+  // record more and waits for that too: the archive delivers in the order
+  // handed over, so a second hand-over of the window's would have come first.
+  // The vehicles of the window's records, without the one added.
   QStringList ArchivedVehicles(TForm1& window, int expected) {
     QSignalSpy delivered(&window.TestArchive(), &Archive::RecordDelivered);
     EXPECT_TRUE(RunEventLoopUntil([&] { return delivered.count() >= expected; }, kPatience));
-    RunEventLoopFor(200ms);
+    TestRecord next;
+    next.endedAt = QDateTime::currentDateTime();
+    next.computer = ThisComputer();
+    next.header.VehicleNumber = kNextVehicle;
+    window.TestArchive().Append(next);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return delivered.count() > expected; }, kPatience));
     std::optional<ArchiveRows> answer;
     QObject::connect(&window.TestArchive(), &Archive::RowsReady,
                      [&](quint64, const std::optional<ArchiveRows>& rows) { answer = rows; });
@@ -117,7 +125,9 @@ class ArchiveHandOverTest : public MainWindowTest {
     EXPECT_TRUE(RunEventLoopUntil([&] { return answer.has_value(); }, kPatience));
     QStringList vehicles;
     if (answer) {
-      for (const ArchiveRow& row : answer->rows) vehicles << row.vehicleNumber;
+      for (const ArchiveRow& row : answer->rows) {
+        if (row.vehicleNumber != kNextVehicle) vehicles << row.vehicleNumber;
+      }
     }
     return vehicles;
   }
