@@ -54,6 +54,9 @@ class Station {
   DialogueClock& Clock();
   // Once OpenArchive has run.
   Archive& TestArchive() { return *archive_; }
+  // False once the program has ended: the dialogue, its timers and the port
+  // are gone, so no tick and no delayed open can reach the port any more.
+  bool DialogueRunning() const { return timers_ || engine_ || port_; }
 
  private:
   QString programFolder_;

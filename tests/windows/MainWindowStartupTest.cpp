@@ -26,8 +26,8 @@ namespace {
 
 using test::MainWindowTest;
 
-// Long enough for several poll ticks and a delayed open.
-constexpr int kSettleMilliseconds = 800;
+// Only a fault makes a test wait this long.
+constexpr int kPatienceMilliseconds = 8000;
 
 QSize WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
 
@@ -110,10 +110,13 @@ TEST_F(StartupTest, FirstStartWithoutNormsFileShowsTheFirstDefaultLine) {
   EXPECT_TRUE(QFile::exists(folder_.File(QStringLiteral("norma.txt"))));
 }
 
+// A connection at start begins its scan within the first showing (the next
+// test sees the port opened at once) and asks ticks later: here none began.
 TEST_F(StartupTest, WithoutConnectAtStartNothingIsSent) {
   test::PtyInstrument instrument(folder_, 1);
   TForm1& window = StartWindow();
-  QTest::qWait(kSettleMilliseconds);
+  EXPECT_EQ(window.engine().connection.State().ScanPort, 0);
+  EXPECT_EQ(window.engine().dialogue.LinkState, LinkState::Idle);
   EXPECT_TRUE(instrument.ReadAll().isEmpty());
   EXPECT_EQ(window.Controls().Label1->text(), QStringLiteral("   не подключен"));
 }
@@ -134,7 +137,7 @@ TEST_F(StartupTest, ConnectAtStartOpensTheFirstPortAndAsksForIdentification) {
         sent += instrument.ReadAll();
         return sent.size() >= expected.size();
       },
-      kSettleMilliseconds * 10));
+      kPatienceMilliseconds));
   EXPECT_TRUE(sent.startsWith(expected)) << sent.toHex().toStdString();
 }
 
@@ -152,7 +155,7 @@ TEST_F(StartupTest, PortRefusedForLackOfRightsIsNamedOnTheStatusLine) {
     settings.ConnectAtStart = 1;
     TForm1& window = StartWindow(settings);
     if (!QTest::qWaitFor([&] { return messages_.Texts().contains(NotFoundMessage()); },
-                         kSettleMilliseconds * 40)) {
+                         kPatienceMilliseconds * 4)) {
       return 1;
     }
     const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"));
@@ -177,8 +180,9 @@ TEST_P(ExitTest, SavesThePlacementAndClosesThePort) {
   TForm1& window = StartWindow();
   ASSERT_TRUE(window.engine().connection.OpenPort(1));
   ASSERT_TRUE(instrument.ProgramHasItOpen());
-  window.setGeometry(40, 50, 600, 420);
-  QTest::qWait(50);
+  const QRect placed(40, 50, 600, 420);
+  window.setGeometry(placed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == placed; }, kPatienceMilliseconds));
   const QRect outer = window.frameGeometry();
 
   GetParam().close(window);
@@ -192,9 +196,7 @@ TEST_P(ExitTest, SavesThePlacementAndClosesThePort) {
   EXPECT_EQ(saved.WindowHeight, outer.height());
   EXPECT_EQ(saved.WindowWidth, outer.width());
   EXPECT_FALSE(instrument.ProgramHasItOpen());
-  instrument.ReadAll();
-  QTest::qWait(kSettleMilliseconds / 4);
-  EXPECT_TRUE(instrument.ReadAll().isEmpty());
+  EXPECT_FALSE(station_->DialogueRunning());
   EXPECT_FALSE(QFile::exists(folder_.File(kHeaderLinesFileName)));
 }
 
@@ -216,7 +218,10 @@ TEST_F(StartupTest, MaximisedAtExitKeepsTheStoredPlacement) {
   settings.WindowWidth = 400;
   TForm1& window = StartWindow(settings);
   window.showMaximized();
-  QTest::qWait(50);
+  // The window has taken the work area: its moves and resizes have arrived.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window.frameGeometry() == window.screen()->availableGeometry(); },
+      kPatienceMilliseconds));
   window.close();
   const TSettingsRec saved = test::ReadSettingsFile(folder_);
   EXPECT_EQ(saved.Maximized, 1);
