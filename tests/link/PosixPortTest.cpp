@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,6 +24,10 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Bytes cross a pseudo-terminal in well under a millisecond; only a fault
+// makes a test wait this long for them.
+constexpr std::chrono::seconds kArrivalLimit{5};
 
 class PtyFixture : public ::testing::Test {
  protected:
@@ -46,9 +51,12 @@ class PtyFixture : public ::testing::Test {
     return std::make_unique<TSerial>(MakeSystemPortDevice(folder_));
   }
 
+  // What the program has put on the line, as soon as there are `wanted`
+  // bytes; fewer only when they have not come within kArrivalLimit.
   std::vector<uint8_t> ReadMaster(size_t wanted) {
     std::vector<uint8_t> got;
-    for (int attempt = 0; attempt < 200 && got.size() < wanted; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kArrivalLimit;
+    while (got.size() < wanted && std::chrono::steady_clock::now() < deadline) {
       uint8_t buffer[64];
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n > 0)
@@ -61,7 +69,8 @@ class PtyFixture : public ::testing::Test {
 
   int32_t WaitForBytes(TSerial& port, int32_t wanted) {
     int32_t waiting = 0;
-    for (int attempt = 0; attempt < 200 && waiting < wanted; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kArrivalLimit;
+    while (waiting < wanted && std::chrono::steady_clock::now() < deadline) {
       waiting = port.BytesWaiting();
       if (waiting < wanted) usleep(1000);
     }
@@ -218,7 +227,10 @@ TEST_F(PtyFixture, BinaryBytesPassUntranslated) {
   uint8_t buffer[8];
   EXPECT_EQ(port->ReadData(buffer, 8), 8);
   EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 8), std::vector<uint8_t>(sent, sent + 8));
-  EXPECT_TRUE(ReadMaster(1).empty()) << "received bytes were echoed back";
+  // An echo of the bytes received would reach the line before the next command.
+  EXPECT_TRUE(port->SendCmd(15));
+  EXPECT_EQ(ReadMaster(4), (std::vector<uint8_t>{0xAA, 0x0F, 0xA5, 0x00}))
+      << "received bytes were echoed back";
 }
 
 TEST_F(PtyFixture, ParityStopBitsAndHandshakeKeepThePortsConfiguration) {
