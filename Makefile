@@ -156,6 +156,7 @@ format: deps-format
 GATE_LOG = build/gate-stages
 STAGE    = @scripts/gate-stages.sh run $(GATE_LOG)
 SUBMAKE  = $(MAKE) --no-print-directory
+test: export CCACHE_STATSLOG = $(CURDIR)/$(GATE_LOG)/ccache-stats.log
 test:
 	@scripts/gate-stages.sh start $(GATE_LOG)
 	$(STAGE) packages $(SUBMAKE) deps-test

@@ -7,21 +7,15 @@
 #   gate-stages.sh run <log> <stage> <cmd...>  run cmd, note its seconds under stage
 #   gate-stages.sh summary <log>               print the stages and the cache's hits
 #
-# The log is a folder: stages.tsv (stage, seconds, exit status) and the cache's
-# counters as they stood at the start.
+# The log is a folder: stages.tsv (stage, seconds, exit status) and
+# ccache-stats.log, which ccache writes when CCACHE_STATSLOG names it (the
+# Makefile sets it for make test).
 set -u
 
 usage() {
   echo "usage: gate-stages.sh start|run|summary <log> [stage command...]" >&2
   exit 2
 }
-
-# ccache's counters, one "name<TAB>value" a line; nothing without ccache.
-cache_counters() {
-  command -v ccache >/dev/null 2>&1 && ccache --print-stats 2>/dev/null
-}
-
-counter() { awk -F '\t' -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found) print 0 }' "$1"; }
 
 summary() {
   log=$1
@@ -31,19 +25,22 @@ summary() {
   awk -F '\t' '{ total += $2; printf "  %-26s %6d s%s\n", $1, $2, ($3 == 0 ? "" : "  FAILED") }
                END { printf "  %-26s %6d s (%d min %d s)\n", "in all", total, total / 60, total % 60 }' \
     "$log/stages.tsv"
-  if cache_counters >"$log/cache-after.tsv"; then
-    hits=0
-    misses=0
-    for name in direct_cache_hit preprocessed_cache_hit; do
-      hits=$((hits + $(counter "$log/cache-after.tsv" $name) - $(counter "$log/cache-before.tsv" $name)))
-    done
-    misses=$(($(counter "$log/cache-after.tsv" cache_miss) - $(counter "$log/cache-before.tsv" cache_miss)))
-    calls=$((hits + misses))
-    if [ "$calls" -gt 0 ]; then
-      echo "  compiler cache: $hits of $calls compiles were hits ($((hits * 100 / calls)) %), $misses compiled"
-    else
-      echo "  compiler cache: no compile went through it"
-    fi
+  # The compiles of this run alone, from the stats log ccache kept for it
+  # (CCACHE_STATSLOG): the cache's own counters would count any other build
+  # on the machine meanwhile.
+  if [ -s "$log/ccache-stats.log" ]; then
+    awk '/^# / { file = substr($0, 3); next }
+         $0 == "direct_cache_hit" || $0 == "preprocessed_cache_hit" { hits++ }
+         $0 == "cache_miss" { misses++; if (misses <= 5) compiled = compiled "\n    " file }
+         END {
+           calls = hits + misses
+           printf "  compiler cache: %d of %d compiles were hits (%d %%), %d compiled", \
+                  hits, calls, calls ? hits * 100 / calls : 0, misses
+           if (misses) printf ", the first of them:%s", compiled
+           printf "\n"
+         }' "$log/ccache-stats.log"
+  elif command -v ccache >/dev/null 2>&1; then
+    echo "  compiler cache: no compile went through it"
   else
     echo "  compiler cache: ccache is not installed"
   fi
@@ -58,7 +55,6 @@ case $action in
     rm -rf "$log"
     mkdir -p "$log"
     : >"$log/stages.tsv"
-    cache_counters >"$log/cache-before.tsv" || : >"$log/cache-before.tsv"
     ;;
   run)
     [ $# -ge 2 ] || usage
