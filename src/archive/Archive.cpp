@@ -58,11 +58,12 @@ Archive::~Archive() {
   StopDatabaseWorker();
 }
 
-void Archive::Append(const TestRecord& record) {
+QString Archive::Append(const TestRecord& record) {
   const SpooledRecord spooled{QUuid::createUuid().toString(QUuid::WithoutBraces), record};
   QMetaObject::invokeMethod(
       spoolWriter_, [writer = spoolWriter_, spooled] { writer->Put(spooled); },
       Qt::QueuedConnection);
+  return spooled.id;
 }
 
 quint64 Archive::RequestRows(const RowFilter& filter) {

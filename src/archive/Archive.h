@@ -43,10 +43,11 @@ class Archive : public QObject {
   // at most timings.exitWait.
   ~Archive() override;
 
-  // Hands over a finished test or zero setting and returns at once. The
-  // record is kept in the spool, then written to the database in the order
-  // handed over, exactly once, whenever the database can take it.
-  void Append(const TestRecord& record);
+  // Hands over a finished test or zero setting and returns at once with the
+  // id the record is kept under, which RecordDelivered and RequestRecord name
+  // it by. The record is kept in the spool, then written to the database in
+  // the order handed over, exactly once, whenever the database can take it.
+  QString Append(const TestRecord& record);
 
   // Reads for the archive window. Each returns a ticket that comes back with
   // its answer, so an answer to an older request can be told apart. The

@@ -88,6 +88,26 @@ TEST_F(ArchiveTest, RecordsArriveInTheOrderHandedOverAndTheSpoolEmpties) {
   EXPECT_TRUE(availability.isEmpty());
 }
 
+// The id handed back is the one the record is delivered and read back by.
+TEST_F(ArchiveTest, AppendHandsBackTheIdTheRecordIsKeptUnder) {
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  const QString first = archive->Append(SampleRecord(QStringLiteral("LANE-1"), "B1"));
+  const QString second = archive->Append(SampleRecord(QStringLiteral("LANE-1"), "B2"));
+  EXPECT_NE(first, second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+  EXPECT_EQ(delivered[0][0].toString(), first);
+  EXPECT_EQ(delivered[1][0].toString(), second);
+
+  QSignalSpy read(archive.get(), &Archive::RecordReady);
+  const quint64 ticket = archive->RequestRecord(second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty(); }, kPatience));
+  EXPECT_EQ(read[0][0].toULongLong(), ticket);
+  const auto stored = read[0][1].value<std::optional<StoredRecord>>();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->record.header.VehicleNumber, QStringLiteral("B2"));
+}
+
 TEST_F(ArchiveTest, LockedDatabaseKeepsRecordsSpooledAndSaysSoOnceEachWay) {
   ASSERT_TRUE(MigrateSchema(*database.Connect()));
   HeldLock lock(database);
