@@ -98,7 +98,10 @@ reinstall_and_uninstall() {
   before=$(ls "$data")
   install_silently
   [ "$(cat "$data/readme.txt")" = "$(printf 'own notes\r')" ] || fail "the install overwrote the operator's readme.txt"
-  "$WINE64" "$program_folder/uninstall.exe" /S || fail "the uninstaller exited with $?"
+  # Wine's errors are kept for a failure to show: the uninstaller once exited
+  # with 1 here, and nothing said why.
+  WINEDEBUG=err+all "$WINE64" "$program_folder/uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
+    fail "the uninstaller exited with $?; Wine said: $(tail -n 20 "$work/uninstall.log")"
   "$WINESERVER" -w # the uninstaller goes on from a copy of itself
   [ ! -e "$program_folder/kestrova.exe" ] || fail "the uninstaller left kestrova.exe"
   [ ! -e "$desktop_link" ] || fail "the uninstaller left the desktop shortcut"
