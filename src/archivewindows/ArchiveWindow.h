@@ -9,7 +9,6 @@
 
 #include "archive/Archive.h"
 #include "archivewindows/LatestArchiveRead.h"
-#include "documents/Settings.h"
 
 class QBoxLayout;
 class QCheckBox;

@@ -46,7 +46,6 @@ class Station {
 
   const QString& ProgramFolder() const { return programFolder_; }
   TSettingsRec& Settings() { return settings_; }
-  const TSettingsRec& Settings() const { return settings_; }
   // While the port is open, until CloseOnExit.
   InstrumentPort& Port() { return *port_; }
   // While the events are bound.

@@ -397,31 +397,32 @@ std::vector<LayoutShare> LayoutShares(const MainWindowLayout& l, const QSize& cl
       {"NormsField font", l.normsField.font, sideBarHeight, 2.2},
   };
 
-  for (std::size_t i = 0; i < l.bigRows.size(); ++i) {
-    const FigureRow& row = l.bigRows[i];
-    const std::string panel = kBigRowNames[i][0];
-    const std::string figure = kBigRowNames[i][1];
-    const std::string caption = kBigRowNames[i][2];
-    shares.push_back({panel + " width", row.panel.width(), viewWidth, 74});
-    shares.push_back({panel + " height", row.panel.height(), viewHeight, 25});
-    shares.push_back({figure + " width", row.figure.rect.width(), row.panel.width(), 50});
-    // The caption fills the row beside its figure but 12 pixels.
-    shares.push_back({caption + " width", row.caption.rect.width(), row.panel.width(), 50, 12});
-    shares.push_back({figure + " font", row.figure.font, viewHeight, 13});
-    shares.push_back({caption + " font", row.caption.font, viewHeight, 5.5});
-  }
-  for (std::size_t i = 0; i < l.smallRows.size(); ++i) {
-    const FigureRow& row = l.smallRows[i];
-    const std::string panel = kSmallRowNames[i][0];
-    const std::string figure = kSmallRowNames[i][1];
-    const std::string caption = kSmallRowNames[i][2];
-    shares.push_back({panel + " width", row.panel.width(), viewWidth, 26});
-    shares.push_back({panel + " height", row.panel.height(), viewHeight, 11});
-    shares.push_back({figure + " width", row.figure.rect.width(), row.panel.width(), 50});
-    shares.push_back({caption + " width", row.caption.rect.width(), row.panel.width(), 45});
-    shares.push_back({figure + " font", row.figure.font, viewHeight, 5});
-    shares.push_back({caption + " font", row.caption.font, viewHeight, 3.3});
-  }
+  // A row of figures: its panel's share of the view, the figure's and the
+  // caption's of the panel, and their fonts' of the view's height.
+  struct RowRule {
+    double panelWidth, panelHeight, figureWidth, captionWidth;
+    int captionBorder;
+    double figureFont, captionFont;
+  };
+  const auto addRows = [&](const auto& rows, const auto& names, const RowRule& rule) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const FigureRow& row = rows[i];
+      const std::string panel = names[i][0];
+      const std::string figure = names[i][1];
+      const std::string caption = names[i][2];
+      const int panelWidth = row.panel.width();
+      shares.push_back({panel + " width", panelWidth, viewWidth, rule.panelWidth});
+      shares.push_back({panel + " height", row.panel.height(), viewHeight, rule.panelHeight});
+      shares.push_back({figure + " width", row.figure.rect.width(), panelWidth, rule.figureWidth});
+      shares.push_back({caption + " width", row.caption.rect.width(), panelWidth, rule.captionWidth,
+                        rule.captionBorder});
+      shares.push_back({figure + " font", row.figure.font, viewHeight, rule.figureFont});
+      shares.push_back({caption + " font", row.caption.font, viewHeight, rule.captionFont});
+    }
+  };
+  // A big row's caption fills the row beside its figure but 12 pixels.
+  addRows(l.bigRows, kBigRowNames, {74, 25, 50, 50, 12, 13, 5.5});
+  addRows(l.smallRows, kSmallRowNames, {26, 11, 50, 45, 0, 5, 3.3});
 
   // Every button is as wide as 80 % of the side bar; the side bar's and the
   // bottom bar's are 6 % of the side bar high, with the common font F.
