@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "archive/ArchiveLog.h"
+#include "archive/CanonicalForm.h"
 #include "archive/DatabaseWorker.h"
 #include "archive/Spool.h"
 #include "archive/SpoolWriter.h"
@@ -14,6 +15,8 @@ namespace {
 // Beyond the exit wait, how long a database call already under way may take
 // to return: our connection timeouts bound it to a few seconds.
 constexpr std::chrono::milliseconds kCallUnderWay{6000};
+
+QString NewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 }  // namespace
 
@@ -59,7 +62,15 @@ Archive::~Archive() {
 }
 
 QString Archive::Append(const TestRecord& record) {
-  const SpooledRecord spooled{QUuid::createUuid().toString(QUuid::WithoutBraces), record};
+  return PutInSpool(SpooledRecord{NewId(), StorableRecord(record)});
+}
+
+QString Archive::Amend(const Amendment& amendment) {
+  return PutInSpool(SpooledAmendment{NewId(), StorableAmendment(amendment)});
+}
+
+template <typename Spooled>
+QString Archive::PutInSpool(const Spooled& spooled) {
   QMetaObject::invokeMethod(
       spoolWriter_, [writer = spoolWriter_, spooled] { writer->Put(spooled); },
       Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "archive/Amendment.h"
 #include "archive/ArchiveSettings.h"
 #include "archive/RecordQuery.h"
 #include "archive/StationSummary.h"
@@ -48,6 +49,9 @@ class Archive : public QObject {
   // it by. The record is kept in the spool, then written to the database in
   // the order handed over, exactly once, whenever the database can take it.
   QString Append(const TestRecord& record);
+  // Hands over a later statement of an appended test's header, kept in the
+  // spool and delivered after the record like one; returns its id.
+  QString Amend(const Amendment& amendment);
 
   // Reads for the archive window. Each returns a ticket that comes back with
   // its answer, so an answer to an older request can be told apart. The
@@ -68,7 +72,8 @@ class Archive : public QObject {
   // Only on a change: false once when the archive cannot be written or
   // read, true once when it works again.
   void AvailabilityChanged(bool available);
-  // A record has reached the database (or was found there already).
+  // A record or an amendment has reached the database (or was found there
+  // already).
   void RecordDelivered(const QString& id);
   // The database refused a record for what it holds (a constraint, a
   // trigger, a right): it is kept at `path`, and the records behind it go on.
@@ -83,6 +88,8 @@ class Archive : public QObject {
   void VerificationReady(quint64 ticket, const std::optional<Verification>& verification);
 
  private:
+  template <typename Spooled>
+  QString PutInSpool(const Spooled& spooled);
   void StopSpoolWriter();
   void StopDatabaseWorker();
 

@@ -10,34 +10,7 @@ namespace kestrova {
 namespace {
 
 constexpr char kFormat[] = "kestrova-archive-1";
-
-QByteArray Escaped(const QString& value) {
-  QByteArray text = StorableText(value).toUtf8();
-  text.replace('\\', "\\\\");
-  text.replace('\n', "\\n");
-  text.replace('\r', "\\r");
-  return text;
-}
-
-class Lines {
- public:
-  void Add(const char* key, const QByteArray& value) {
-    text_ += key;
-    text_ += '=';
-    text_ += value;
-    text_ += '\n';
-  }
-  void Add(const char* key, const QString& value) { Add(key, Escaped(value)); }
-  void Add(const char* key, int value) { Add(key, QByteArray::number(value)); }
-  // A zero setting has no result: its result lines are there, empty.
-  void Add(const char* key, const std::optional<int>& value) {
-    Add(key, value ? QByteArray::number(*value) : QByteArray());
-  }
-  QByteArray Text() const { return text_; }
-
- private:
-  QByteArray text_;
-};
+constexpr char kAmendmentFormat[] = "kestrova-amendment-1";
 
 template <typename Field>
 std::optional<Field> ResultField(const TestRecord& record, Field TestResult::*field) {
@@ -45,16 +18,90 @@ std::optional<Field> ResultField(const TestRecord& record, Field TestResult::*fi
   return (*record.result).*field;
 }
 
+void AddHeader(CanonicalLines& lines, const TReportHeader& header) {
+  lines.Add("org_line1", header.OrgLine1);
+  lines.Add("org_line2", header.OrgLine2);
+  lines.Add("vehicle_number", header.VehicleNumber);
+  lines.Add("make", header.Make);
+  lines.Add("owner", header.Owner);
+  lines.Add("extra", header.Extra);
+  lines.Add("vin", header.Vin);
+  lines.Add("decision", header.Decision);
+}
+
+QByteArray Escaped(const QString& value) {
+  QByteArray text = value.toUtf8();
+  text.replace('\\', "\\\\");
+  text.replace('\n', "\\n");
+  text.replace('\r', "\\r");
+  return text;
+}
+
 }  // namespace
+
+void CanonicalLines::Add(const char* key, const QByteArray& value) {
+  text_ += key;
+  text_ += '=';
+  text_ += value;
+  text_ += '\n';
+}
+
+void CanonicalLines::Add(const char* key, const QString& value) {
+  Add(key, Escaped(StorableText(value)));
+}
+
+void CanonicalLines::Add(const char* key, int value) { Add(key, QByteArray::number(value)); }
+
+void CanonicalLines::Add(const char* key, const std::optional<int>& value) {
+  Add(key, value ? QByteArray::number(*value) : QByteArray());
+}
 
 QString StorableText(const QString& text) {
   QString storable = text;
-  return storable.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+  for (qsizetype i = 0; i < storable.size(); ++i) {
+    const QChar c = storable.at(i);
+    if (c.isHighSurrogate() && i + 1 < storable.size() && storable.at(i + 1).isLowSurrogate()) {
+      ++i;  // a whole pair: a character beyond the first 65536, kept
+      continue;
+    }
+    if (c.isNull() || c.isSurrogate()) storable[i] = QChar::ReplacementCharacter;
+  }
+  return storable;
+}
+
+namespace {
+
+void MakeStorable(TReportHeader& header) {
+  for (QString* text : {&header.OrgLine1, &header.OrgLine2, &header.VehicleNumber, &header.Make,
+                        &header.Owner, &header.Extra, &header.Vin, &header.Decision}) {
+    *text = StorableText(*text);
+  }
+}
+
+}  // namespace
+
+TestRecord StorableRecord(const TestRecord& record) {
+  TestRecord storable = record;
+  MakeStorable(storable.header);
+  for (QString* text :
+       {&storable.port, &storable.normsLine, &storable.programVersion, &storable.computer}) {
+    *text = StorableText(*text);
+  }
+  if (storable.result) storable.result->verdictText = StorableText(storable.result->verdictText);
+  return storable;
+}
+
+Amendment StorableAmendment(const Amendment& amendment) {
+  Amendment storable = amendment;
+  MakeStorable(storable.header);
+  for (QString* text : {&storable.normsLine, &storable.programVersion, &storable.computer}) {
+    *text = StorableText(*text);
+  }
+  return storable;
 }
 
 QByteArray CanonicalForm(const QString& id, int sequence, const TestRecord& record) {
-  const TReportHeader& header = record.header;
-  Lines lines;
+  CanonicalLines lines;
   lines.Add("format", QByteArray(kFormat));
   lines.Add("id", id);
   lines.Add("computer", record.computer);
@@ -70,20 +117,31 @@ QByteArray CanonicalForm(const QString& id, int sequence, const TestRecord& reco
   lines.Add("instrument_b4", record.instrument.b4);
   lines.Add("instrument_b5", record.instrument.b5);
   lines.Add("port", record.port);
-  lines.Add("org_line1", header.OrgLine1);
-  lines.Add("org_line2", header.OrgLine2);
-  lines.Add("vehicle_number", header.VehicleNumber);
-  lines.Add("make", header.Make);
-  lines.Add("owner", header.Owner);
-  lines.Add("extra", header.Extra);
-  lines.Add("vin", header.Vin);
-  lines.Add("decision", header.Decision);
+  AddHeader(lines, record.header);
   lines.Add("norms_line", record.normsLine);
   lines.Add("program_version", record.programVersion);
   for (const TracePoint& point : record.tracePoints) {
     lines.Add("point", QByteArray::number(point.measurement) + ',' + QByteArray::number(point.x) +
                            ',' + QByteArray::number(point.opacityTenths));
   }
+  return lines.Text();
+}
+
+QByteArray AmendmentCanonicalForm(const QString& id, int sequence, const QByteArray& recordHash,
+                                  const Amendment& amendment) {
+  CanonicalLines lines;
+  lines.Add("format", QByteArray(kAmendmentFormat));
+  lines.Add("id", id);
+  lines.Add("record_id", amendment.recordId);
+  lines.Add("record_hash", recordHash);
+  lines.Add("computer", amendment.computer);
+  lines.Add("sequence", sequence);
+  lines.Add("local_time", LocalTimeText(amendment.madeAt));
+  lines.Add("utc_time", UtcTimeText(amendment.madeAt));
+  lines.Add("cause", AmendmentCauseKey(amendment.cause));
+  AddHeader(lines, amendment.header);
+  lines.Add("norms_line", amendment.normsLine);
+  lines.Add("program_version", amendment.programVersion);
   return lines.Text();
 }
 

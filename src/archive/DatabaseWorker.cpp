@@ -72,7 +72,7 @@ void DatabaseWorker::DeliverNext() {
   const Spool::Reading reading = spool_.Read(*path);
   switch (reading.status) {
     case Spool::Reading::Record:
-      if (!Deliver(*path, *reading.record)) return QuitWhenFinishing();
+      if (!Deliver(*path, reading)) return QuitWhenFinishing();
       break;
     case Spool::Reading::Damaged:
       SetAside(*path, Spool::SetAsideReason::Damaged);
@@ -86,23 +86,40 @@ void DatabaseWorker::DeliverNext() {
   ScheduleDelivery();
 }
 
-bool DatabaseWorker::Deliver(const QString& path, const SpooledRecord& spooled) {
+bool DatabaseWorker::Deliver(const QString& path, const Spool::Reading& reading) {
   const std::optional<DeliveryOutcome> outcome =
       WithConnection([&](ArchiveConnection& connection) -> std::optional<DeliveryOutcome> {
-        const DeliveryOutcome delivery = DeliverRecord(connection, spooled);
+        const DeliveryOutcome delivery = reading.record
+                                             ? DeliverRecord(connection, *reading.record)
+                                             : DeliverAmendment(connection, *reading.amendment);
         if (delivery == DeliveryOutcome::Failed) return std::nullopt;
         return delivery;
       });
   if (!outcome) return false;
-  if (*outcome == DeliveryOutcome::Refused) {
-    SetAside(path, Spool::SetAsideReason::Refused);
-    return true;
+  switch (*outcome) {
+    case DeliveryOutcome::Refused:
+      SetAside(path, Spool::SetAsideReason::Refused);
+      return true;
+    case DeliveryOutcome::RecordMissing:
+      // Its record still waits in the spool, passed over for now: the
+      // amendment follows it. A record that waits no more was set aside,
+      // and so is what amends it.
+      if (spool_.Holds(reading.amendment->amendment.recordId)) {
+        passedOver_.insert(path);
+      } else {
+        SetAside(path, Spool::SetAsideReason::Refused);
+      }
+      return true;
+    case DeliveryOutcome::Written:
+    case DeliveryOutcome::AlreadyArchived:
+    case DeliveryOutcome::Failed:
+      break;
   }
   Succeeded();
   // Removed only now: a crash before this line leaves a record that the
   // next delivery finds already archived.
   if (!spool_.Remove(path)) deliveredNotRemoved_.insert(path);
-  emit RecordDelivered(spooled.id);
+  emit RecordDelivered(reading.record ? reading.record->id : reading.amendment->id);
   return true;
 }
 

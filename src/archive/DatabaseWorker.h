@@ -58,7 +58,7 @@ class DatabaseWorker : public QObject {
   void DeliverNext();
   // False when the database could not take it: the record stays in the
   // spool and the archive counts as unavailable.
-  bool Deliver(const QString& path, const SpooledRecord& spooled);
+  bool Deliver(const QString& path, const Spool::Reading& reading);
   void SetAside(const QString& path, Spool::SetAsideReason reason);
   // The oldest spooled file that is not passed over until the next retry.
   std::optional<QString> NextWaiting() const;

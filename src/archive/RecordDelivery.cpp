@@ -1,5 +1,6 @@
 #include "archive/RecordDelivery.h"
 
+#include <QUuid>
 #include <algorithm>
 
 #include "archive/ArchiveLog.h"
@@ -7,6 +8,7 @@
 #include "archive/Refusal.h"
 #include "archive/Schema.h"
 #include "archive/SqlStatement.h"
+#include "archive/StoredAmendment.h"
 #include "archive/StoredRecord.h"
 
 namespace kestrova {
@@ -24,22 +26,66 @@ struct ChainHead {
   QByteArray hash = kFirstPreviousHash;
 };
 
-std::optional<ChainHead> LastOfComputer(const QSqlDatabase& db, const QString& computer) {
+// `chain` is one of the archive's own table names, never a typed text.
+std::optional<ChainHead> LastOfComputer(const QSqlDatabase& db, const char* chain,
+                                        const QString& computer) {
   std::optional<QSqlQuery> query = RunStatement(
       db,
-      QStringLiteral(
-          "SELECT sequence, hash FROM records WHERE computer = ? ORDER BY sequence DESC LIMIT 1"),
+      QStringLiteral("SELECT sequence, hash FROM %1 WHERE computer = ? ORDER BY sequence DESC"
+                     " LIMIT 1")
+          .arg(QLatin1String(chain)),
       {computer});
   if (!query) return std::nullopt;
   if (!query->next()) return ChainHead{};
   return ChainHead{query->value(0).toInt(), query->value(1).toString().toUtf8()};
 }
 
-std::optional<bool> IsArchived(const QSqlDatabase& db, const QString& id) {
-  std::optional<QSqlQuery> query =
-      RunStatement(db, QStringLiteral("SELECT 1 FROM records WHERE id = ?"), {id});
+std::optional<bool> IsArchived(const QSqlDatabase& db, const char* table, const QString& id) {
+  std::optional<QSqlQuery> query = RunStatement(
+      db, QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(QLatin1String(table)), {id});
   if (!query) return std::nullopt;
   return query->next();
+}
+
+// The hash of an archived record: empty when there is no such record,
+// nothing when the database cannot answer.
+std::optional<QByteArray> RecordHash(const QSqlDatabase& db, const QString& id) {
+  std::optional<QSqlQuery> query =
+      RunStatement(db, QStringLiteral("SELECT hash FROM records WHERE id = ?"), {id});
+  if (!query) return std::nullopt;
+  return query->next() ? query->value(0).toString().toUtf8() : QByteArray();
+}
+
+// What a record says of its header when nobody confirmed one for it: the
+// vehicle's fields and the decision are not known; the station's lines and
+// the norms line are what they were.
+Amendment CarriedOverMark(const QString& recordId, const TestRecord& record) {
+  Amendment mark{recordId,
+                 record.endedAt,
+                 AmendmentCause::CarriedOver,
+                 {},
+                 record.normsLine,
+                 record.programVersion,
+                 record.computer};
+  mark.header.OrgLine1 = record.header.OrgLine1;
+  mark.header.OrgLine2 = record.header.OrgLine2;
+  mark.header.Decision = QStringLiteral("");
+  return mark;
+}
+
+// The amendment chained onto its lane's last one, in the open transaction.
+bool WriteAmendment(const QSqlDatabase& db, const QString& id, const QByteArray& recordHash,
+                    const Amendment& amendment, QSqlError* failure) {
+  const std::optional<ChainHead> head = LastOfComputer(db, "amendments", amendment.computer);
+  if (!head) return false;
+  StoredAmendment stored{id, head->sequence + 1, recordHash, {}, head->hash, {}, amendment};
+  stored.canonical = AmendmentCanonicalForm(id, stored.sequence, recordHash, amendment);
+  stored.hash = ChainHash(stored.previousHash, stored.canonical);
+  return RunStatement(db,
+                      QStringLiteral("INSERT INTO amendments (%1) VALUES (%2)")
+                          .arg(AmendmentColumnList(), AmendmentPlaceholders()),
+                      AmendmentValues(stored), failure)
+      .has_value();
 }
 
 QString TracePointInsert(int rows) {
@@ -72,7 +118,9 @@ bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
   return true;
 }
 
-// Everything the record puts into the tables, in the open transaction.
+// Everything the record puts into the tables, in the open transaction: a
+// header carried over is said in the same transaction as the record, so no
+// reader ever sees the record without it.
 bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* failure) {
   const QString insert = QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
                              .arg(RecordColumnList(), RecordPlaceholders());
@@ -80,7 +128,10 @@ bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* fa
          RunStatement(
              db, QStringLiteral("INSERT INTO canonical_forms (record_id, canonical) VALUES (?, ?)"),
              {stored.id, QString::fromUtf8(stored.canonical)}, failure) &&
-         InsertTracePoints(db, stored.id, stored.record.tracePoints, failure);
+         InsertTracePoints(db, stored.id, stored.record.tracePoints, failure) &&
+         (!stored.record.headerCarriedOver ||
+          WriteAmendment(db, QUuid::createUuid().toString(QUuid::WithoutBraces), stored.hash,
+                         CarriedOverMark(stored.id, stored.record), failure));
 }
 
 DeliveryOutcome Unwritten(const ArchiveConnection& connection, const QString& id,
@@ -105,18 +156,42 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
   // was made. Read under a share lock, the version cannot change before this
   // transaction ends, so the rows go into tables of the version just read.
   if (!SchemaIsCurrent(connection)) return DeliveryOutcome::Failed;
-  const std::optional<bool> archived = IsArchived(db, spooled.id);
+  const std::optional<bool> archived = IsArchived(db, "records", spooled.id);
   if (!archived) return DeliveryOutcome::Failed;
   if (*archived) return DeliveryOutcome::AlreadyArchived;
-  const std::optional<ChainHead> head = LastOfComputer(db, spooled.record.computer);
+  const std::optional<ChainHead> head = LastOfComputer(db, "records", spooled.record.computer);
   if (!head) return DeliveryOutcome::Failed;
 
-  StoredRecord stored{spooled.id, head->sequence + 1, {}, head->hash, {}, spooled.record};
+  StoredRecord stored;
+  stored.id = spooled.id;
+  stored.sequence = head->sequence + 1;
+  stored.previousHash = head->hash;
+  stored.record = spooled.record;
   stored.canonical = CanonicalForm(stored.id, stored.sequence, stored.record);
   stored.hash = ChainHash(stored.previousHash, stored.canonical);
   QSqlError failure;
   if (!WriteRows(db, stored, &failure)) return Unwritten(connection, stored.id, failure);
   if (!transaction.Commit(&failure)) return Unwritten(connection, stored.id, failure);
+  return DeliveryOutcome::Written;
+}
+
+DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled) {
+  const QSqlDatabase db = connection.Database();
+  const Amendment& amendment = spooled.amendment;
+  // One lock per lane for both of its chains: a lane's writers queue once.
+  WriteTransaction transaction(connection, LaneLockName(amendment.computer));
+  if (!transaction.Began() || !SchemaIsCurrent(connection)) return DeliveryOutcome::Failed;
+  const std::optional<bool> archived = IsArchived(db, "amendments", spooled.id);
+  if (!archived) return DeliveryOutcome::Failed;
+  if (*archived) return DeliveryOutcome::AlreadyArchived;
+  const std::optional<QByteArray> recordHash = RecordHash(db, amendment.recordId);
+  if (!recordHash) return DeliveryOutcome::Failed;
+  if (recordHash->isEmpty()) return DeliveryOutcome::RecordMissing;
+  QSqlError failure;
+  if (!WriteAmendment(db, spooled.id, *recordHash, amendment, &failure) ||
+      !transaction.Commit(&failure)) {
+    return Unwritten(connection, spooled.id, failure);
+  }
   return DeliveryOutcome::Written;
 }
 

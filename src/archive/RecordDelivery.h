@@ -1,5 +1,5 @@
-// Writing one spooled record into the archive database: chained onto the last
-// record of its computer, in one transaction, at most once.
+// Writing one spooled record or amendment into the archive database: chained
+// onto the last of its computer's kind, in one transaction, at most once.
 #pragma once
 
 #include "archive/ArchiveConnection.h"
@@ -18,12 +18,18 @@ enum class DeliveryOutcome {
   Refused,
   // Nothing was written for now; the record must stay in the spool.
   Failed,
+  // An amendment whose record is not in the archive: it may still wait in
+  // the spool, or it was refused.
+  RecordMissing,
 };
 
 // The connection must be open. A schema another program has moved on since
 // the connection was made fails the delivery: this program's columns may no
 // longer be the table's.
 DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord& spooled);
+
+// An amendment, after its record.
+DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled);
 
 // The name of the lock that a lane's writers queue behind.
 QString LaneLockName(const QString& computer);

@@ -42,25 +42,6 @@ QString OrderBy(RowColumn column, Qt::SortOrder order) {
   return QStringLiteral("utc_time") + direction;
 }
 
-// The date range as UTC texts, which sort in time order: from the local
-// midnight starting `from` to the one ending `to`.
-QString UtcStart(const QDate& from) {
-  return from.isValid() ? UtcTimeText(from.startOfDay()) : QStringLiteral("0000");
-}
-
-QString UtcEnd(const QDate& to) {
-  return to.isValid() ? UtcTimeText(to.addDays(1).startOfDay()) : QStringLiteral("9999");
-}
-
-// LIKE's own wildcards in the operator's text are taken literally.
-QString ContainsPattern(const QString& text) {
-  QString escaped = text;
-  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 // The window's columns only: the canonical form and the points stay behind.
 const QString kRowColumns = QStringLiteral(
     "id, computer, local_time, vehicle_number, make, owner, kind,"
@@ -87,32 +68,52 @@ std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
   return row;
 }
 
+// A record's amendments, oldest first.
+std::optional<std::vector<StoredAmendment>> LoadAmendments(const QSqlDatabase& db,
+                                                           const QString& recordId) {
+  std::optional<QSqlQuery> query =
+      RunStatement(db,
+                   QStringLiteral("SELECT %1 FROM amendments WHERE record_id = ? ORDER BY sequence")
+                       .arg(AmendmentColumnList()),
+                   {recordId});
+  if (!query) return std::nullopt;
+  std::vector<StoredAmendment> amendments;
+  while (query->next()) {
+    if (std::optional<StoredAmendment> amendment = AmendmentFromRow(*query)) {
+      amendments.push_back(std::move(*amendment));
+    }
+  }
+  return amendments;
+}
+
 }  // namespace
 
-SelectionCondition ConditionFor(const RecordSelection& selection) {
-  SelectionCondition condition{
-      QStringLiteral("utc_time >= ? AND utc_time < ? AND search_text LIKE ? ESCAPE '\\'"),
-      {UtcStart(selection.from), UtcEnd(selection.to), ContainsPattern(selection.text.toLower())}};
-  if (!selection.lane.isEmpty()) {
-    // Written so that no index can serve it: given "computer = ?", SQLite
-    // reads the lane's whole chain through the (computer, sequence) key
-    // rather than the period through the time index, six times slower for a
-    // month. A lane's share of a period is read off the time index instead.
-    condition.sql += QStringLiteral(" AND (computer || '') = ?");
-    condition.values.append(selection.lane);
-  }
-  return condition;
+// A test is amended by its own lane only, so the amendments' sequence is the
+// order they were made in.
+QString TestsWithLatestHeader() {
+  return QStringLiteral(
+      "WITH tests AS (SELECT r.id AS id, r.computer AS computer, r.sequence AS sequence,"
+      " r.local_time AS local_time, r.utc_time AS utc_time, r.kind AS kind,"
+      " r.opacity_tenths AS opacity_tenths, r.k_thousandths AS k_thousandths,"
+      " r.verdict AS verdict, r.verdict_text AS verdict_text,"
+      " COALESCE(a.vehicle_number, r.vehicle_number) AS vehicle_number,"
+      " COALESCE(a.make, r.make) AS make, COALESCE(a.owner, r.owner) AS owner,"
+      " COALESCE(a.decision, r.decision) AS decision,"
+      " COALESCE(a.search_text, r.search_text) AS search_text"
+      " FROM records r LEFT JOIN amendments a ON a.id = (SELECT l.id FROM amendments l"
+      " WHERE l.record_id = r.id ORDER BY l.sequence DESC LIMIT 1)) ");
 }
 
 std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter) {
   SelectionCondition condition = ConditionFor(filter);
   const QString sql =
       QStringLiteral(
-          "SELECT %1 FROM records WHERE %2 ORDER BY %3, utc_time DESC,"
+          "SELECT %1 FROM tests WHERE %2 ORDER BY %3, utc_time DESC,"
           " id LIMIT ?")
           .arg(kRowColumns, condition.sql, OrderBy(filter.sortColumn, filter.sortOrder));
   condition.values.append(filter.limit + 1);
-  std::optional<QSqlQuery> query = RunStatement(db, sql, condition.values);
+  std::optional<QSqlQuery> query =
+      RunStatement(db, TestsWithLatestHeader() + sql, condition.values);
   if (!query) return std::nullopt;
   ArchiveRows result;
   while (query->next()) {
@@ -145,6 +146,10 @@ std::optional<StoredRecord> LoadRecord(const QSqlDatabase& db, const QString& id
     stored->record.tracePoints.push_back(
         {points->value(0).toInt(), points->value(1).toInt(), points->value(2).toInt()});
   }
+  points.reset();
+  std::optional<std::vector<StoredAmendment>> amendments = LoadAmendments(db, id);
+  if (!amendments) return std::nullopt;
+  stored->amendments = std::move(*amendments);
   return stored;
 }
 

@@ -9,32 +9,13 @@
 #include <QVector>
 #include <optional>
 
+#include "archive/RecordSelection.h"
 #include "archive/StoredRecord.h"
 
 namespace kestrova {
 
 // The window's columns, in its order; each can sort the rows.
 enum class RowColumn { Date, VehicleNumber, Make, Owner, Kind, K, N, Verdict };
-
-// Which records the window and the station's summary look at.
-struct RecordSelection {
-  // Found anywhere in the vehicle number, the make or the owner, whatever the
-  // letter case; empty matches every record.
-  QString text;
-  // Local dates, both included; an invalid date leaves that end open.
-  QDate from;
-  QDate to;
-  // One lane's records; empty for every lane.
-  QString lane;
-};
-
-// The selection as a WHERE condition with its values, for any query on the
-// records table. The date range reads the time index.
-struct SelectionCondition {
-  QString sql;
-  QVariantList values;
-};
-SelectionCondition ConditionFor(const RecordSelection& selection);
 
 struct RowFilter : RecordSelection {
   RowColumn sortColumn = RowColumn::Date;
@@ -59,10 +40,19 @@ struct ArchiveRows {
   bool more = false;
 };
 
+// The tests as the window, its CSV file and the summary read them: every
+// record with the header of its latest amendment, or its own where nothing
+// amended it, under the records table's column names (id, computer,
+// sequence, local_time, utc_time, kind, opacity_tenths, k_thousandths,
+// verdict, verdict_text, vehicle_number, make, owner, decision, search_text),
+// as the table "tests" of the SELECT this is put before. A carried-over
+// header's vehicle fields are empty there, so no search finds the test by them.
+QString TestsWithLatestHeader();
+
 // Nothing, with a line in the log, when the database cannot answer.
 std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter);
 
-// The record with its trace points; nothing when there is no such record or
+// The record with its trace points and its amendments; nothing when there is no such record or
 // the database cannot answer.
 std::optional<StoredRecord> LoadRecord(const QSqlDatabase& db, const QString& id);
 

@@ -130,7 +130,7 @@ bool RunStep(const QSqlDatabase& db, const MigrationStep& step, bool versionRowE
 // the schemas of the connection's search path. Not to_regclass(): it reads
 // the session's catalog cache, which a lane that waited for the upgrade lock
 // has not yet refreshed, and would miss the tables another lane just made.
-std::optional<bool> VersionTableExists(const QSqlDatabase& db) {
+std::optional<bool> TableExists(const QSqlDatabase& db, const QString& table) {
   const bool postgres = db.driverName() == QLatin1String("QPSQL");
   std::optional<QSqlQuery> query = RunStatement(
       db,
@@ -138,7 +138,7 @@ std::optional<bool> VersionTableExists(const QSqlDatabase& db) {
                                 " AND schemaname = ANY (current_schemas(false))")
                : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table'"
                                 " AND name = ?"),
-      {kVersionTable});
+      {table});
   if (!query || !query->next()) return std::nullopt;
   return query->value(0).toBool();
 }
@@ -150,10 +150,104 @@ bool NewerThanOurs(int version) {
   return true;
 }
 
+// The additive levels. Lanes of earlier releases accept no schema version but
+// 2, rebuild every record in its first canonical form and find a gap in a
+// lane's sequence of records: so what is added never touches the records
+// table or schema_version. Each level adds tables of its own, whose rows are
+// chained per lane and tied to their test by its id, and says so by a row of
+// schema_additions; lanes that do not know them never look at them.
+const QString kAdditionsTable = QStringLiteral("schema_additions");
+
+struct AdditionStep {
+  int level;
+  const char* name;
+  std::vector<const char*> statements;
+};
+
+// Level 1: the amendments, later statements of a test's header, chained per
+// lane as its records are. The index finds a test's latest one.
+const AdditionStep kAddition1{1,
+                              "amendments",
+                              {
+                                  "CREATE TABLE amendments ("
+                                  " id TEXT PRIMARY KEY,"
+                                  " record_id TEXT NOT NULL REFERENCES records (id),"
+                                  " record_hash TEXT NOT NULL,"
+                                  " computer TEXT NOT NULL,"
+                                  " sequence INTEGER NOT NULL,"
+                                  " local_time TEXT NOT NULL,"
+                                  " utc_time TEXT NOT NULL,"
+                                  " cause TEXT NOT NULL,"
+                                  " org_line1 TEXT NOT NULL,"
+                                  " org_line2 TEXT NOT NULL,"
+                                  " vehicle_number TEXT NOT NULL,"
+                                  " make TEXT NOT NULL,"
+                                  " owner TEXT NOT NULL,"
+                                  " extra TEXT NOT NULL,"
+                                  " vin TEXT NOT NULL,"
+                                  " decision TEXT NOT NULL,"
+                                  " norms_line TEXT NOT NULL,"
+                                  " program_version TEXT NOT NULL,"
+                                  " search_text TEXT NOT NULL,"
+                                  " previous_hash TEXT NOT NULL,"
+                                  " hash TEXT NOT NULL,"
+                                  " canonical TEXT NOT NULL,"
+                                  " UNIQUE (computer, sequence))",
+                                  "CREATE INDEX amendments_by_record ON amendments (record_id, "
+                                  "sequence)",
+                              }};
+
+const std::vector<AdditionStep> kAdditions = {kAddition1};
+
+std::optional<int> ReadAdditionLevel(const QSqlDatabase& db) {
+  const std::optional<bool> exists = TableExists(db, kAdditionsTable);
+  if (!exists) return std::nullopt;
+  if (!*exists) return 0;
+  std::optional<QSqlQuery> query =
+      RunStatement(db, QStringLiteral("SELECT COALESCE(MAX(level), 0) FROM schema_additions"));
+  if (!query || !query->next()) return std::nullopt;
+  return query->value(0).toInt();
+}
+
+// A level's row goes in last, under its primary key: two lanes that both
+// ran the step could not both commit it.
+bool RunAddition(const QSqlDatabase& db, const AdditionStep& step) {
+  for (const char* statement : step.statements) {
+    if (!RunStatement(db, QLatin1String(statement))) return false;
+  }
+  return RunStatement(db,
+                      QStringLiteral("INSERT INTO schema_additions (level, name) VALUES (?, ?)"),
+                      {step.level, QLatin1String(step.name)})
+      .has_value();
+}
+
+// Like the version's steps: read without a lock first, so that connecting
+// never queues while the tables are current, then each step under the lock
+// after reading the level again. A level above ours is fine: it only added
+// tables this program leaves alone.
+bool MigrateAdditions(ArchiveConnection& connection) {
+  const QSqlDatabase db = connection.Database();
+  const std::optional<int> found = ReadAdditionLevel(db);
+  if (!found) return false;
+  if (*found >= kLatestAdditionLevel) return true;
+  for (;;) {
+    WriteTransaction transaction(connection, kSchemaLockName);
+    if (!transaction.Began() ||
+        !RunStatement(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_additions"
+                                         " (level INTEGER PRIMARY KEY, name TEXT NOT NULL)"))) {
+      return false;
+    }
+    const std::optional<int> level = ReadAdditionLevel(db);
+    if (!level) return false;
+    if (*level >= kLatestAdditionLevel) return transaction.Commit();
+    if (!RunAddition(db, kAdditions.at(*level)) || !transaction.Commit()) return false;
+  }
+}
+
 }  // namespace
 
 std::optional<int> SchemaVersion(const QSqlDatabase& db) {
-  const std::optional<bool> exists = VersionTableExists(db);
+  const std::optional<bool> exists = TableExists(db, kVersionTable);
   if (!exists) return std::nullopt;
   if (!*exists) return 0;
   std::optional<QSqlQuery> query =
@@ -168,18 +262,22 @@ bool MigrateSchema(ArchiveConnection& connection, int target) {
   // it must not queue behind another lane's lock.
   const std::optional<int> found = SchemaVersion(db);
   if (!found || NewerThanOurs(*found)) return false;
-  if (*found >= target) return true;
-  for (;;) {
+  for (int version = *found; version < target;) {
     // The version is read again under the lock: another lane may have just
     // migrated, and its step must not run twice.
     WriteTransaction transaction(connection, kSchemaLockName);
     if (!transaction.Began()) return false;
-    const std::optional<int> version = SchemaVersion(db);
-    if (!version || NewerThanOurs(*version)) return false;
-    if (*version >= target) return true;
-    if (!RunStep(db, kSteps.at(*version), *version > 0) || !transaction.Commit()) return false;
+    const std::optional<int> current = SchemaVersion(db);
+    if (!current || NewerThanOurs(*current)) return false;
+    version = *current;
+    if (version >= target) break;
+    if (!RunStep(db, kSteps.at(version), version > 0) || !transaction.Commit()) return false;
   }
+  // The additions build on the latest version only.
+  return target < kLatestSchemaVersion || MigrateAdditions(connection);
 }
+
+std::optional<int> AdditionLevel(const QSqlDatabase& db) { return ReadAdditionLevel(db); }
 
 bool SchemaIsCurrent(ArchiveConnection& connection) {
   const bool postgres = connection.Engine() == ArchiveEngine::PostgreSQL;

@@ -3,6 +3,7 @@
 // start together on one server upgrade it once.
 #pragma once
 
+#include <QStringList>
 #include <optional>
 
 #include "archive/ArchiveConnection.h"
@@ -10,6 +11,12 @@
 namespace kestrova {
 
 inline constexpr int kLatestSchemaVersion = 2;
+// The additive level this program writes, recorded beside the version: the
+// tables added since version 2, which lanes of earlier releases never see.
+inline constexpr int kLatestAdditionLevel = 1;
+// Every table the additive levels made, the level's own record among them.
+inline const QStringList kAdditiveTables = {QStringLiteral("amendments"),
+                                            QStringLiteral("schema_additions")};
 
 // The lock that an upgrade of the tables runs under.
 inline const QString kSchemaLockName = QStringLiteral("kestrova-archive-schema");
@@ -19,7 +26,12 @@ inline const QString kSchemaLockName = QStringLiteral("kestrova-archive-schema")
 // station may give the archive a schema of its own on PostgreSQL).
 std::optional<int> SchemaVersion(const QSqlDatabase& db);
 
-// Brings the database up to `target`. False, with a line in the log, when a
+// 0 for a database no additive level has reached; nothing when it cannot be
+// read.
+std::optional<int> AdditionLevel(const QSqlDatabase& db);
+
+// Brings the database up to `target`, and at the latest version up to this
+// program's additive level. False, with a line in the log, when a
 // step fails (that step leaves nothing behind) or when the database was made
 // by a newer program: we never write into tables we do not know. The upgrade
 // lock is taken only when there is an upgrade to make.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "archive/ArchiveLog.h"
 #include "documents/WriteAside.h"
@@ -43,11 +44,18 @@ Spool::Spool(const QString& programFolder)
     : folder_(programFolder + kSpoolFolderName + QLatin1Char('/')) {}
 
 bool Spool::Put(const SpooledRecord& spooled) {
+  return PutFile(spooled.id, SpoolFileBytes(spooled));
+}
+
+bool Spool::Put(const SpooledAmendment& spooled) {
+  return PutFile(spooled.id, SpoolFileBytes(spooled));
+}
+
+bool Spool::PutFile(const QString& id, const QByteArray& bytes) {
   if (!QDir().mkpath(folder_)) return false;
-  const QString name = QStringLiteral("%1-%2.json")
-                           .arg(NextNumber(), kNumberDigits, 10, QLatin1Char('0'))
-                           .arg(spooled.id);
-  if (WriteFileAside(folder_ + name, SpoolFileBytes(spooled)) != WriteOutcome::Written) {
+  const QString name =
+      QStringLiteral("%1-%2.json").arg(NextNumber(), kNumberDigits, 10, QLatin1Char('0')).arg(id);
+  if (WriteFileAside(folder_ + name, bytes) != WriteOutcome::Written) {
     return false;
   }
   SyncFolder(folder_);
@@ -63,22 +71,31 @@ QStringList Spool::Waiting() const {
   return waiting;
 }
 
+bool Spool::Holds(const QString& id) const {
+  const QString ending = QLatin1Char('-') + id + QStringLiteral(".json");
+  const QStringList waiting = Waiting();
+  return std::any_of(waiting.begin(), waiting.end(),
+                     [&](const QString& path) { return path.endsWith(ending); });
+}
+
 Spool::Reading Spool::Read(const QString& path) const {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (!QFile::exists(path)) return {Reading::Gone, std::nullopt};
+    if (!QFile::exists(path)) return {Reading::Gone, std::nullopt, std::nullopt};
     qCWarning(archiveLog) << "spool file not opened, tried again later:" << path
                           << file.errorString();
-    return {Reading::Unreadable, std::nullopt};
+    return {Reading::Unreadable, std::nullopt, std::nullopt};
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     qCWarning(archiveLog) << "spool file not read, tried again later:" << path
                           << file.errorString();
-    return {Reading::Unreadable, std::nullopt};
+    return {Reading::Unreadable, std::nullopt, std::nullopt};
   }
-  std::optional<SpooledRecord> record = SpooledRecordFromBytes(bytes);
-  return {record ? Reading::Record : Reading::Damaged, std::move(record)};
+  Reading reading{Reading::Record, SpooledRecordFromBytes(bytes), std::nullopt};
+  if (!reading.record) reading.amendment = SpooledAmendmentFromBytes(bytes);
+  if (!reading.record && !reading.amendment) reading.status = Reading::Damaged;
+  return reading;
 }
 
 bool Spool::Remove(const QString& path) const {

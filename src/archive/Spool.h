@@ -20,9 +20,12 @@ class Spool {
   // Writes the record aside, puts it in place and flushes both the file and
   // the folder to the disk. False when the record could not be kept.
   bool Put(const SpooledRecord& spooled);
+  bool Put(const SpooledAmendment& spooled);
 
   // The waiting files, in the order they were put.
   QStringList Waiting() const;
+  // Whether the record or amendment of this id still waits here.
+  bool Holds(const QString& id) const;
 
   struct Reading {
     enum Status {
@@ -36,7 +39,9 @@ class Spool {
       Damaged,
     };
     Status status = Gone;
+    // One of the two, for a Record.
     std::optional<SpooledRecord> record;
+    std::optional<SpooledAmendment> amendment;
   };
   Reading Read(const QString& path) const;
 
@@ -59,6 +64,7 @@ class Spool {
   const QString& Folder() const { return folder_; }
 
  private:
+  bool PutFile(const QString& id, const QByteArray& bytes);
   int NextNumber() const;
 
   QString folder_;

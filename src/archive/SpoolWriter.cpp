@@ -13,19 +13,26 @@ SpoolWriter::SpoolWriter(const QString& programFolder, std::chrono::milliseconds
 
 SpoolWriter::~SpoolWriter() {
   WriteUnwritten();
-  for (const SpooledRecord& lost : unwritten_) {
-    qCCritical(archiveLog) << "record lost, the spool could not keep it:" << lost.id;
+  for (const auto& lost : unwritten_) {
+    qCCritical(archiveLog) << "record lost, the spool could not keep it:"
+                           << std::visit([](const auto& spooled) { return spooled.id; }, lost);
   }
 }
 
 void SpoolWriter::Put(const SpooledRecord& spooled) {
-  unwritten_.push_back(spooled);
+  unwritten_.emplace_back(spooled);
+  WriteUnwritten();
+}
+
+void SpoolWriter::Put(const SpooledAmendment& spooled) {
+  unwritten_.emplace_back(spooled);
   WriteUnwritten();
 }
 
 void SpoolWriter::WriteUnwritten() {
   bool wrote = false;
-  while (!unwritten_.empty() && spool_.Put(unwritten_.front())) {
+  const auto put = [this](const auto& spooled) { return spool_.Put(spooled); };
+  while (!unwritten_.empty() && std::visit(put, unwritten_.front())) {
     unwritten_.pop_front();
     wrote = true;
   }

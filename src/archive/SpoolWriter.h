@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <chrono>
 #include <deque>
+#include <variant>
 
 #include "archive/Spool.h"
 
@@ -19,8 +20,10 @@ class SpoolWriter : public QObject {
   // Tries once more to keep what could not be written, and logs what is lost.
   ~SpoolWriter() override;
 
-  // Keeps the record in the spool after every record handed over before it.
+  // Keeps the record (or amendment) in the spool after everything handed
+  // over before it.
   void Put(const SpooledRecord& spooled);
+  void Put(const SpooledAmendment& spooled);
 
  signals:
   // A record is in the spool, waiting for delivery.
@@ -32,7 +35,7 @@ class SpoolWriter : public QObject {
   Spool spool_;
   // Records that could not be written yet (a full disk, a read-only folder),
   // oldest first; they are retried before any newer record is written.
-  std::deque<SpooledRecord> unwritten_;
+  std::deque<std::variant<SpooledRecord, SpooledAmendment>> unwritten_;
   QTimer retryTimer_;
 };
 

@@ -11,6 +11,16 @@
 namespace kestrova {
 namespace {
 
+const QString kAmendmentType = QStringLiteral("amendment");
+
+// The object of a whole file, and whether it parsed.
+std::optional<QJsonObject> ObjectOf(const QByteArray& bytes) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+  return document.object();
+}
+
 QJsonObject ResultJson(const TestResult& result) {
   return {{"opacityTenths", result.opacityTenths},
           {"kThousandths", result.kThousandths ? QJsonValue(*result.kThousandths) : QJsonValue()},
@@ -77,6 +87,7 @@ QByteArray SpoolFileBytes(const SpooledRecord& spooled) {
       {"instrument", QJsonArray{record.instrument.b3, record.instrument.b4, record.instrument.b5}},
       {"port", record.port},
       {"header", HeaderJson(record.header)},
+      {"headerCarriedOver", record.headerCarriedOver},
       {"normsLine", record.normsLine},
       {"tracePoints", PointsJson(record.tracePoints)},
       {"programVersion", record.programVersion},
@@ -87,14 +98,13 @@ QByteArray SpoolFileBytes(const SpooledRecord& spooled) {
 }
 
 std::optional<SpooledRecord> SpooledRecordFromBytes(const QByteArray& bytes) {
-  QJsonParseError error{};
-  const QJsonObject json = QJsonDocument::fromJson(bytes, &error).object();
+  const std::optional<QJsonObject> object = ObjectOf(bytes);
+  if (!object || object->contains("type")) return std::nullopt;
+  const QJsonObject& json = *object;
   const std::optional<TestKind> kind = TestKindFromKey(json["kind"].toString());
   const QDateTime endedAt = MomentFromLocalText(json["endedAt"].toString());
   const QString id = json["id"].toString();
-  if (error.error != QJsonParseError::NoError || !kind || !endedAt.isValid() || id.isEmpty()) {
-    return std::nullopt;
-  }
+  if (!kind || !endedAt.isValid() || id.isEmpty()) return std::nullopt;
   SpooledRecord spooled{id, {}};
   TestRecord& record = spooled.record;
   record.kind = *kind;
@@ -105,10 +115,48 @@ std::optional<SpooledRecord> SpooledRecordFromBytes(const QByteArray& bytes) {
                        instrument.at(2).toInt()};
   record.port = json["port"].toString();
   record.header = HeaderFromJson(json["header"].toObject());
+  record.headerCarriedOver = json["headerCarriedOver"].toBool();
   record.normsLine = json["normsLine"].toString();
   record.tracePoints = PointsFromJson(json["tracePoints"].toArray());
   record.programVersion = json["programVersion"].toString();
   record.computer = json["computer"].toString();
+  return spooled;
+}
+
+QByteArray SpoolFileBytes(const SpooledAmendment& spooled) {
+  const Amendment& amendment = spooled.amendment;
+  const QJsonObject json{
+      {"type", kAmendmentType},
+      {"id", spooled.id},
+      {"recordId", amendment.recordId},
+      {"madeAt", LocalTimeText(amendment.madeAt)},
+      {"cause", AmendmentCauseKey(amendment.cause)},
+      {"header", HeaderJson(amendment.header)},
+      {"normsLine", amendment.normsLine},
+      {"programVersion", amendment.programVersion},
+      {"computer", amendment.computer},
+  };
+  return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+std::optional<SpooledAmendment> SpooledAmendmentFromBytes(const QByteArray& bytes) {
+  const std::optional<QJsonObject> object = ObjectOf(bytes);
+  if (!object || (*object)["type"].toString() != kAmendmentType) return std::nullopt;
+  const QJsonObject& json = *object;
+  const std::optional<AmendmentCause> cause = AmendmentCauseFromKey(json["cause"].toString());
+  SpooledAmendment spooled{json["id"].toString(), {}};
+  Amendment& amendment = spooled.amendment;
+  amendment.recordId = json["recordId"].toString();
+  amendment.madeAt = MomentFromLocalText(json["madeAt"].toString());
+  if (!cause || !amendment.madeAt.isValid() || spooled.id.isEmpty() ||
+      amendment.recordId.isEmpty()) {
+    return std::nullopt;
+  }
+  amendment.cause = *cause;
+  amendment.header = HeaderFromJson(json["header"].toObject());
+  amendment.normsLine = json["normsLine"].toString();
+  amendment.programVersion = json["programVersion"].toString();
+  amendment.computer = json["computer"].toString();
   return spooled;
 }
 

@@ -49,8 +49,14 @@ struct Statement {
   QVariantList values;
 };
 
+// A query of the table "tests": each record with its latest header.
+std::optional<QSqlQuery> RunOnTests(const QSqlDatabase& db, const QString& sql,
+                                    const QVariantList& values) {
+  return RunStatement(db, TestsWithLatestHeader() + sql, values);
+}
+
 std::optional<QSqlQuery> Run(const QSqlDatabase& db, const Statement& statement) {
-  return RunStatement(db, statement.sql, statement.values);
+  return RunOnTests(db, statement.sql, statement.values);
 }
 
 const QString kFreeAcceleration = TestKindKey(TestKind::FreeAcceleration);
@@ -60,12 +66,12 @@ std::optional<QVector<DayGroup>> QueryDays(const QSqlDatabase& db,
                                            const SelectionCondition& condition) {
   // local_time begins with the lane's own date, "2024-03-15".
   std::optional<QSqlQuery> query =
-      RunStatement(db,
-                   QStringLiteral("SELECT substr(local_time, 1, 10), kind, COALESCE(verdict, 0),"
-                                  " decision, COUNT(*) FROM records WHERE %1"
-                                  " GROUP BY 1, 2, 3, 4 ORDER BY 1")
-                       .arg(condition.sql),
-                   condition.values);
+      RunOnTests(db,
+                 QStringLiteral("SELECT substr(local_time, 1, 10), kind, COALESCE(verdict, 0),"
+                                " decision, COUNT(*) FROM tests WHERE %1"
+                                " GROUP BY 1, 2, 3, 4 ORDER BY 1")
+                     .arg(condition.sql),
+                 condition.values);
   if (!query) return std::nullopt;
   QVector<DayGroup> days;
   while (query->next()) {
@@ -84,12 +90,12 @@ std::optional<KDistribution> QueryK(const QSqlDatabase& db, const SelectionCondi
   QVariantList values = condition.values;
   values.append(kFreeAcceleration);
   std::optional<QSqlQuery> query =
-      RunStatement(db,
-                   QStringLiteral("SELECT k_thousandths / %1, COUNT(*) FROM records WHERE %2"
-                                  " AND kind = ? AND opacity_tenths IS NOT NULL GROUP BY 1")
-                       .arg(kKStepThousandths)
-                       .arg(condition.sql),
-                   values);
+      RunOnTests(db,
+                 QStringLiteral("SELECT k_thousandths / %1, COUNT(*) FROM tests WHERE %2"
+                                " AND kind = ? AND opacity_tenths IS NOT NULL GROUP BY 1")
+                     .arg(kKStepThousandths)
+                     .arg(condition.sql),
+                 values);
   if (!query) return std::nullopt;
   KDistribution k;
   while (query->next()) {
@@ -147,7 +153,7 @@ std::optional<QMap<QString, GroupFigures>> QueryGroups(const QSqlDatabase& db,
                                                        const SelectionCondition& condition,
                                                        const Grouping& grouping) {
   Statement counts{QStringLiteral("SELECT %1, COUNT(*), SUM(CASE WHEN decision = ? THEN 1 ELSE 0"
-                                  " END) FROM records WHERE %2 AND kind <> ? GROUP BY 1")
+                                  " END) FROM tests WHERE %2 AND kind <> ? GROUP BY 1")
                        .arg(grouping.sql, condition.sql),
                    grouping.values};
   counts.values << kDecisionUnfit << condition.values << kZeroSetting;
@@ -160,7 +166,7 @@ std::optional<QMap<QString, GroupFigures>> QueryGroups(const QSqlDatabase& db,
       groups.insert(key, {key, query->value(1).toInt(), query->value(2).toInt(), std::nullopt});
     }
   }
-  Statement kValues{QStringLiteral("SELECT %1, k_thousandths, COUNT(*) FROM records WHERE %2"
+  Statement kValues{QStringLiteral("SELECT %1, k_thousandths, COUNT(*) FROM tests WHERE %2"
                                    " AND kind = ? AND opacity_tenths IS NOT NULL GROUP BY 1, 2")
                         .arg(grouping.sql, condition.sql),
                     grouping.values};
@@ -207,9 +213,9 @@ std::optional<QVector<std::pair<QString, MakeTally>>> RankMakes(
     const QSqlDatabase& db, const SelectionCondition& condition) {
   QVariantList values = condition.values;
   values.append(kZeroSetting);
-  std::optional<QSqlQuery> query = RunStatement(
+  std::optional<QSqlQuery> query = RunOnTests(
       db,
-      QStringLiteral("SELECT make, COUNT(*) FROM records WHERE %1 AND kind <> ? GROUP BY make")
+      QStringLiteral("SELECT make, COUNT(*) FROM tests WHERE %1 AND kind <> ? GROUP BY make")
           .arg(condition.sql),
       values);
   if (!query) return std::nullopt;

@@ -205,6 +205,16 @@ std::optional<StoredRecord> RecordFromRow(const QSqlQuery& query) {
   return stored;
 }
 
+TestRecord WithLatestHeader(const StoredRecord& stored) {
+  TestRecord record = stored.record;
+  if (stored.amendments.empty()) return record;
+  const Amendment& latest = stored.amendments.back().amendment;
+  record.header = latest.header;
+  record.normsLine = latest.normsLine;
+  record.headerCarriedOver = latest.cause == AmendmentCause::CarriedOver;
+  return record;
+}
+
 QString SearchText(const QString& vehicleNumber, const QString& make, const QString& owner) {
   return (vehicleNumber + QLatin1Char('\n') + make + QLatin1Char('\n') + owner).toLower();
 }

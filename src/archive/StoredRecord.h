@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "archive/StoredAmendment.h"
 #include "archive/TestRecord.h"
 
 namespace kestrova {
@@ -24,7 +25,15 @@ struct StoredRecord {
   // setting's empty verdict text). The window sorts, filters and shows by
   // them, so an edit of one must be found as surely as an edit of a field.
   bool derivedColumnsMatch = true;
+  // Read with the record for its window: what amended its header since,
+  // oldest first.
+  std::vector<StoredAmendment> amendments;
 };
+
+// The record as its latest amendment leaves it: that amendment's header and
+// norms line (a carried-over one's vehicle fields are empty, not known), or
+// the record's own where nothing amended it.
+TestRecord WithLatestHeader(const StoredRecord& stored);
 
 // The columns of the records table as RecordValues gives them, for
 // "INSERT INTO records (<list>) VALUES (<placeholders>)".

@@ -66,6 +66,12 @@ struct TestRecord {
   InstrumentIdentity instrument;
   QString port;
   TReportHeader header;
+  // Nobody confirmed "Оформление данных" since the test before ended (or
+  // the results were erased): the header is the one left over from it. The
+  // archive says so beside the record, and counts the header as unknown
+  // until an amendment confirms one. Records of older programs say nothing,
+  // and count as their own.
+  bool headerCarriedOver = false;
   QString normsLine;
   // In the order they were drawn.
   std::vector<TracePoint> tracePoints;

@@ -4,6 +4,7 @@
 // outside the hash are checked against the fields they derive from.
 #include "archive/Verification.h"
 
+#include <QSqlRecord>
 #include <algorithm>
 
 #include "archive/CanonicalForm.h"
@@ -24,9 +25,11 @@ struct Row {
   std::optional<StoredRecord> stored;
 };
 
+// Every lane with records or amendments.
 std::optional<QStringList> Computers(const QSqlDatabase& db) {
   std::optional<QSqlQuery> query =
-      RunStatement(db, QStringLiteral("SELECT DISTINCT computer FROM records ORDER BY computer"));
+      RunStatement(db, QStringLiteral("SELECT computer FROM records UNION"
+                                      " SELECT computer FROM amendments ORDER BY 1"));
   if (!query) return std::nullopt;
   QStringList computers;
   while (query->next()) computers.append(query->value(0).toString());
@@ -99,24 +102,100 @@ void Check(const Row& row, LaneVerification& lane) {
   lane.lastHash = row.stored ? row.stored->hash : QByteArray();
 }
 
-std::optional<LaneVerification> VerifyLane(const QSqlDatabase& db, const QString& computer) {
-  LaneVerification lane{computer, 0, kFirstPreviousHash, std::nullopt};
+bool VerifyRecords(const QSqlDatabase& db, LaneVerification& lane) {
   int afterSequence = 0;
   for (;;) {
-    std::optional<std::vector<Row>> rows = RecordSlice(db, computer, afterSequence);
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return lane;
-    if (!AddPoints(db, computer, afterSequence, *rows)) return std::nullopt;
+    std::optional<std::vector<Row>> rows = RecordSlice(db, lane.computer, afterSequence);
+    if (!rows) return false;
+    if (rows->empty()) return true;
+    if (!AddPoints(db, lane.computer, afterSequence, *rows)) return false;
     for (const Row& row : *rows) Check(row, lane);
     afterSequence = rows->back().sequence;
   }
 }
 
+struct AmendmentRow {
+  QString id;
+  int sequence = 0;
+  std::optional<StoredAmendment> stored;
+  // The hash the amended record has now; empty when it is gone.
+  QByteArray recordHashNow;
+};
+
+std::optional<std::vector<AmendmentRow>> AmendmentSlice(const QSqlDatabase& db,
+                                                        const QString& computer,
+                                                        int afterSequence) {
+  std::optional<QSqlQuery> query =
+      RunStatement(db,
+                   QStringLiteral("SELECT %1, (SELECT records.hash FROM records"
+                                  " WHERE records.id = amendments.record_id) FROM amendments"
+                                  " WHERE computer = ? AND sequence > ? ORDER BY sequence LIMIT ?")
+                       .arg(AmendmentColumnList()),
+                   {computer, afterSequence, kRecordsPerSlice});
+  if (!query) return std::nullopt;
+  const int recordHashColumn = query->record().count() - 1;
+  std::vector<AmendmentRow> rows;
+  while (query->next()) {
+    // The list starts with the id; the sequence is its fifth column.
+    rows.push_back({query->value(0).toString(), query->value(4).toInt(), AmendmentFromRow(*query),
+                    query->value(recordHashColumn).toString().toUtf8()});
+  }
+  return rows;
+}
+
+std::optional<RecordFault> FaultOf(const AmendmentRow& row, int expectedSequence,
+                                   const QByteArray& expectedPrevious) {
+  if (!row.stored) return RecordFault::ContentChanged;
+  const StoredAmendment& stored = *row.stored;
+  const QByteArray canonical =
+      AmendmentCanonicalForm(stored.id, stored.sequence, stored.recordHash, stored.amendment);
+  if (canonical != stored.canonical || ChainHash(stored.previousHash, canonical) != stored.hash ||
+      !stored.derivedColumnsMatch || row.recordHashNow != stored.recordHash) {
+    return RecordFault::ContentChanged;
+  }
+  if (stored.sequence != expectedSequence || stored.previousHash != expectedPrevious) {
+    return RecordFault::ChainBroken;
+  }
+  return std::nullopt;
+}
+
+void Check(const AmendmentRow& row, LaneVerification& lane) {
+  const std::optional<RecordFault> fault =
+      FaultOf(row, lane.amendments + 1, lane.lastAmendmentHash);
+  if (fault && !lane.firstAmendmentFault) {
+    lane.firstAmendmentFault =
+        FaultyRecord{row.id, row.sequence, row.stored ? row.stored->amendment.madeAt : QDateTime(),
+                     row.stored ? row.stored->amendment.header.VehicleNumber : QString(), *fault};
+  }
+  ++lane.amendments;
+  lane.lastAmendmentHash = row.stored ? row.stored->hash : QByteArray();
+}
+
+bool VerifyAmendments(const QSqlDatabase& db, LaneVerification& lane) {
+  int afterSequence = 0;
+  for (;;) {
+    std::optional<std::vector<AmendmentRow>> rows =
+        AmendmentSlice(db, lane.computer, afterSequence);
+    if (!rows) return false;
+    if (rows->empty()) return true;
+    for (const AmendmentRow& row : *rows) Check(row, lane);
+    afterSequence = rows->back().sequence;
+  }
+}
+
+std::optional<LaneVerification> VerifyLane(const QSqlDatabase& db, const QString& computer) {
+  LaneVerification lane{computer,           0,           kFirstPreviousHash, std::nullopt, 0,
+                        kFirstPreviousHash, std::nullopt};
+  if (!VerifyRecords(db, lane) || !VerifyAmendments(db, lane)) return std::nullopt;
+  return lane;
+}
+
 }  // namespace
 
 bool Verification::Intact() const {
-  return std::none_of(lanes.begin(), lanes.end(),
-                      [](const LaneVerification& lane) { return lane.firstFault.has_value(); });
+  return std::none_of(lanes.begin(), lanes.end(), [](const LaneVerification& lane) {
+    return lane.firstFault.has_value() || lane.firstAmendmentFault.has_value();
+  });
 }
 
 std::optional<Verification> VerifyArchive(const QSqlDatabase& db) {

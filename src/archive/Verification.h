@@ -38,6 +38,12 @@ struct LaneVerification {
   // The first record of this computer that does not match; nothing when the
   // chain is intact.
   std::optional<FaultyRecord> firstFault;
+  // The computer's amendments, a chain of their own, checked the same way;
+  // an amendment also changes when the record it names no longer has the
+  // hash it was made on.
+  int amendments = 0;
+  QByteArray lastAmendmentHash;
+  std::optional<FaultyRecord> firstAmendmentFault;
 };
 
 struct Verification {

@@ -3,6 +3,7 @@
 #include "archivewindows/ArchiveRecordWindow.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -60,6 +61,22 @@ std::vector<DrawnPoint> DrawnPoints(const std::vector<TracePoint>& points) {
 
 }  // namespace
 
+QString AmendmentLines(const std::vector<StoredAmendment>& amendments) {
+  QStringList lines;
+  for (const StoredAmendment& stored : amendments) {
+    const Amendment& amendment = stored.amendment;
+    QString line = FormatShortDate(amendment.madeAt.date()) + QLatin1Char(' ') +
+                   FormatLongTime(amendment.madeAt.time()) + QStringLiteral(" — ") +
+                   AmendmentCauseText(amendment.cause);
+    if (amendment.cause != AmendmentCause::CarriedOver) {
+      line += QStringLiteral(": № %1, %2")
+                  .arg(amendment.header.VehicleNumber, amendment.header.Decision);
+    }
+    lines.append(line);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QStringList ArchivedReportLines(const TestRecord& record, const QString& programFolder,
                                 bool normsInReport) {
   TReportInputs inputs;
@@ -77,7 +94,7 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
                                          const QString& programFolder, TReportFiles& files,
                                          TPrinting& printing, QWidget* parent)
     : QDialog(parent),
-      record_(stored.record),
+      record_(WithLatestHeader(stored)),
       chartBackground_(settings.ChartBackColor),
       files_(files),
       printing_(printing),
@@ -121,6 +138,16 @@ ArchiveRecordWindow::ArchiveRecordWindow(const StoredRecord& stored, const TSett
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(split, 1);
+  if (!stored.amendments.empty()) {
+    // What changed the header since the test, and when: the report above
+    // shows the latest.
+    auto* amendments = new QLabel(QStringLiteral("Поправки данных оформления:\n") +
+                                  AmendmentLines(stored.amendments));
+    amendments->setObjectName(QStringLiteral("AmendmentsList"));
+    amendments->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    amendments->setWordWrap(true);
+    layout->addWidget(amendments);
+  }
   layout->addLayout(bar);
 }
 

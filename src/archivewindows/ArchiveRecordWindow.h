@@ -16,6 +16,10 @@ class TPrinting;
 class TReportFiles;
 class TraceChart;
 
+// The amendments of a kept record, one line each, oldest first: when, why,
+// and the vehicle number and decision they gave.
+QString AmendmentLines(const std::vector<StoredAmendment>& amendments);
+
 // The report of a kept record, built from today's template with the record's
 // header, norms line and moment. Only the record's own test has a result: the
 // other test's line stays empty rather than show a zero that was never
@@ -28,7 +32,8 @@ class ArchiveRecordWindow : public QDialog {
 
  public:
   // files and printing are the main window's, so that the dialogs start
-  // where the operator left them; both must outlive this window.
+  // where the operator left them; both must outlive this window. The
+  // record is shown with its latest header, its amendments listed below.
   ArchiveRecordWindow(const StoredRecord& stored, const TSettingsRec& settings,
                       const QString& programFolder, TReportFiles& files, TPrinting& printing,
                       QWidget* parent = nullptr);

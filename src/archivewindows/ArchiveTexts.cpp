@@ -10,16 +10,23 @@
 namespace kestrova {
 namespace {
 
-int RecordCount(const Verification& verification) {
-  int records = 0;
-  for (const LaneVerification& lane : verification.lanes) records += lane.records;
-  return records;
+int Count(const Verification& verification, int LaneVerification::*count) {
+  int total = 0;
+  for (const LaneVerification& lane : verification.lanes) total += lane.*count;
+  return total;
 }
 
-QString FaultText(const LaneVerification& lane) {
-  const FaultyRecord& fault = *lane.firstFault;
-  const QString which = QStringLiteral("Компьютер %1, запись № %2 от %3 %4, автомобиль «%5»")
-                            .arg(lane.computer)
+QString Checked(const Verification& verification) {
+  const int amendments = Count(verification, &LaneVerification::amendments);
+  const QString records =
+      QStringLiteral("проверено записей: %1").arg(Count(verification, &LaneVerification::records));
+  return amendments == 0 ? records
+                         : records + QStringLiteral(", поправок к ним: %1").arg(amendments);
+}
+
+QString FaultText(const LaneVerification& lane, const FaultyRecord& fault, const char* what) {
+  const QString which = QStringLiteral("Компьютер %1, %2 № %3 от %4 %5, автомобиль «%6»")
+                            .arg(lane.computer, QString::fromUtf8(what))
                             .arg(fault.sequence)
                             .arg(FormatShortDate(fault.endedAt.date()),
                                  FormatLongTime(fault.endedAt.time()), fault.vehicleNumber);
@@ -59,16 +66,19 @@ QString SetAsideText(int count, const QString& spoolFolder) {
 
 QString VerificationMessage(const std::optional<Verification>& verification) {
   if (!verification) return QStringLiteral("Архив недоступен, проверка не выполнена.");
-  const int records = RecordCount(*verification);
   if (verification->Intact()) {
-    return QStringLiteral("Архив в порядке: проверено записей: %1, изменений не найдено.")
-        .arg(records);
+    return QStringLiteral("Архив в порядке: %1, изменений не найдено.").arg(Checked(*verification));
   }
   QStringList lines{QStringLiteral("В архиве найдены изменения. Первая несовпадающая запись:")};
   for (const LaneVerification& lane : verification->lanes) {
-    if (lane.firstFault) lines << FaultText(lane);
+    if (lane.firstFault) lines << FaultText(lane, *lane.firstFault, "запись");
+    if (lane.firstAmendmentFault) {
+      lines << FaultText(lane, *lane.firstAmendmentFault, "поправка");
+    }
   }
-  lines << QStringLiteral("Проверено записей: %1.").arg(records);
+  QString checked = Checked(*verification);
+  checked[0] = checked[0].toUpper();
+  lines << checked + QLatin1Char('.');
   return lines.join(QLatin1Char('\n'));
 }
 

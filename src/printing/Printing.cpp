@@ -107,16 +107,17 @@ QPrinter& TPrinting::Printer() {
   return *printer_;
 }
 
-void TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
+bool TPrinting::PrintReport(const QStringList& lines, QWidget* parent) {
   try {
     QPrinter& printer = Printer();
-    if (dialogs_.Ask(parent, printer) && !PrintReportLines(printer, lines)) {
-      qCWarning(lcPrinting) << "the report not printed: the printer" << printer.printerName()
-                            << "refused the page";
-    }
+    if (!dialogs_.Ask(parent, printer)) return false;
+    if (PrintReportLines(printer, lines)) return true;
+    qCWarning(lcPrinting) << "the report not printed: the printer" << printer.printerName()
+                          << "refused the page";
   } catch (...) {
     LogCaughtException(lcPrinting(), "printing the report");
   }
+  return false;
 }
 
 void TPrinting::PrintPages(const std::function<bool(QPrinter&)>& draw, const char* what,

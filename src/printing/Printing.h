@@ -42,8 +42,9 @@ class TPrinting {
   // dialogs must outlive this object.
   explicit TPrinting(PrintDialogs& dialogs);
 
-  // Asks for the printer and prints the lines; nothing is reported.
-  void PrintReport(const QStringList& lines, QWidget* parent);
+  // Asks for the printer and prints the lines; nothing is reported to the
+  // operator. True once the printer took the page.
+  bool PrintReport(const QStringList& lines, QWidget* parent);
 
   // The background is white while the print dialog is open and the page is
   // drawn, and `configured` again afterwards, whether the print was

@@ -121,7 +121,7 @@ std::optional<QString> TReportFiles::AskSaveName(FileDialogRequest request, Dial
   }
 }
 
-void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& header,
+bool TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& header,
                               const QDateTime& now, QWidget* parent) {
   try {
     FileDialogRequest request = SaveReportDialog();
@@ -129,12 +129,15 @@ void TReportFiles::SaveReport(const QStringList& lines, const TReportHeader& hea
     const std::optional<QString> name = AskSaveName(
         request, saveReport_, [](const QString& chosen, int) { return ReportFileName(chosen); },
         parent);
-    if (!name) return;
+    if (!name) return false;
     openReport_.startFolder = FolderOf(*name);
-    WriteTextFile(*name, lines);
+    if (WriteTextFile(*name, lines) == WriteOutcome::Written) return true;
+    // The operator is told nothing of a failed report file.
+    qCWarning(lcUi) << "the report not written to" << *name;
   } catch (...) {
     LogCaughtException(lcUi(), "saving the report");
   }
+  return false;
 }
 
 bool TReportFiles::SaveFile(const FileDialogRequest& request, DialogState& state,

@@ -45,7 +45,9 @@ class TReportFiles {
                int chartSaveFilter, int chartOpenFilter);
 
   // The caller shows the Report view first, so `lines` are freshly built.
-  void SaveReport(const QStringList& lines, const TReportHeader& header, const QDateTime& now,
+  // True once the file is written; false when the operator cancelled or the
+  // write failed, which the operator is not told of.
+  bool SaveReport(const QStringList& lines, const TReportHeader& header, const QDateTime& now,
                   QWidget* parent);
   void OpenReport(QWidget* parent);
   // The caller shows the Graph view first; `chart` is saved as displayed.

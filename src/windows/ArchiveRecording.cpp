@@ -21,6 +21,7 @@ TestRecord MakeTestRecord(const ShownOutcome& outcome, const RecordContext& cont
   record.instrument = context.instrument.identity;
   record.port = context.instrument.port;
   record.header = context.header;
+  record.headerCarriedOver = context.headerCarriedOver;
   record.normsLine = context.normsLine;
   if (outcome.kind != TestKind::ZeroSetting) {
     record.tracePoints.reserve(context.points.size());
@@ -31,6 +32,16 @@ TestRecord MakeTestRecord(const ShownOutcome& outcome, const RecordContext& cont
   record.programVersion = QStringLiteral(KESTROVA_VERSION);
   record.computer = ThisComputer();
   return record;
+}
+
+Amendment MakeAmendment(const QString& recordId, AmendmentCause cause, const TReportHeader& header,
+                        const QString& normsLine) {
+  return {recordId,  QDateTime::currentDateTime(),     cause,         header,
+          normsLine, QStringLiteral(KESTROVA_VERSION), ThisComputer()};
+}
+
+TestKind StartedTestKind(PendingAction action) {
+  return action == PendingAction::FreeAccelTest ? TestKind::FreeAcceleration : TestKind::MaxSpeed;
 }
 
 QString PortName(int32_t portNumber) { return QStringLiteral("COM%1").arg(portNumber); }

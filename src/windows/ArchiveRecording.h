@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "archive/Amendment.h"
 #include "archive/TestRecord.h"
 #include "dialogue/DialogueState.h"
 #include "display/TraceChart.h"
@@ -37,6 +38,8 @@ struct RecordContext {
   TReportHeader header;
   QString normsLine;
   std::vector<DrawnPoint> points;
+  // Nobody confirmed the header since the test before ended.
+  bool headerCarriedOver = false;
 };
 
 // A test's result as shown: N in tenths, K to the three decimals on screen,
@@ -46,6 +49,15 @@ TestResult ShownTestResult(TestKind kind, int32_t resultTenths, int32_t verdict)
 // The whole record, with this program's version and this computer's name; a
 // zero setting keeps no trace points.
 TestRecord MakeTestRecord(const ShownOutcome& outcome, const RecordContext& context);
+
+// An amendment of the record `recordId` by this program on this computer,
+// made now with the header and norms line as they stand.
+Amendment MakeAmendment(const QString& recordId, AmendmentCause cause, const TReportHeader& header,
+                        const QString& normsLine);
+
+// The test a start command queues: a free-acceleration test for
+// FreeAccelTest, else a maximum-speed test.
+TestKind StartedTestKind(PendingAction action);
 
 // "COM" and the number, as the port line shows it.
 QString PortName(int32_t portNumber);

@@ -24,6 +24,7 @@
 #include "windows/MainWindowControls.h"
 #include "windows/MainWindowHost.h"
 #include "windows/MainWindowSeams.h"
+#include "windows/ReportAmendments.h"
 
 namespace kestrova {
 
@@ -63,6 +64,8 @@ class TForm1 : public QMainWindow, private HostedWindow {
  signals:
   // A finished test or zero setting has been handed to the archive.
   void RecordHandedOver(const kestrova::TestRecord& record);
+  // An amendment of a test the report holds has been handed to the archive.
+  void AmendmentHandedOver(const kestrova::Amendment& amendment);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -104,6 +107,10 @@ class TForm1 : public QMainWindow, private HostedWindow {
   // handed over once that tick has returned, so the tick never waits for it.
   void ArchiveOutcome(const ShownOutcome& outcome) override;
   void HandOverRecord(const ShownOutcome& outcome, const RecordContext& context);
+  void TestStarting(TestKind kind) override;
+  // The tests given, each amended with the header and norms line as they
+  // stand.
+  void AmendReportTests(AmendmentCause cause, const std::vector<QString>& recordIds);
   void ShowArchiveAvailability(bool available);
   void ShowRecordRefused(const QString& path);
   void ShowEncodingRefused(const QString& encoding);
@@ -140,6 +147,8 @@ class TForm1 : public QMainWindow, private HostedWindow {
   DocumentOpener documents_;
   TSettingsRec& settings_;
   TReportHeader header_;
+  // The tests the report holds, and what their headers owe the archive.
+  ReportAmendments reportTests_;
   // The report as saved and printed. Memo1 only shows it: its plain text
   // would turn a no-break space into a blank and an empty report into one
   // empty line.

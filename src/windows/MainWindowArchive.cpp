@@ -21,7 +21,7 @@ namespace kestrova {
 void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
   try {
     RecordContext context{host_.Instrument(), header_, c_.NormsField->text(),
-                          c_.Chart3->DrawnPoints()};
+                          c_.Chart3->DrawnPoints(), reportTests_.TestEnded(outcome.kind)};
     QMetaObject::invokeMethod(
         this, [this, outcome, context = std::move(context)] { HandOverRecord(outcome, context); },
         Qt::QueuedConnection);
@@ -33,10 +33,24 @@ void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
 void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& context) {
   try {
     const TestRecord record = MakeTestRecord(outcome, context);
-    station_.TestArchive().Append(record);
+    reportTests_.TestRecorded(record.kind, station_.TestArchive().Append(record), record);
     emit RecordHandedOver(record);
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "handing a test over to the archive");
+  }
+}
+
+void TForm1::TestStarting(TestKind kind) { reportTests_.TestStarted(kind); }
+
+void TForm1::AmendReportTests(AmendmentCause cause, const std::vector<QString>& recordIds) {
+  try {
+    for (const QString& recordId : recordIds) {
+      const Amendment amendment = MakeAmendment(recordId, cause, header_, c_.NormsField->text());
+      station_.TestArchive().Amend(amendment);
+      emit AmendmentHandedOver(amendment);
+    }
+  } catch (const std::exception&) {
+    LogCaughtException(lcUi(), "handing an amendment over to the archive");
   }
 }
 

@@ -67,12 +67,14 @@ void TForm1::StartTest(PendingAction action) {
   // then replaces this one.
   station_.engine().dialogue.PendingAction = action;
   if (action == PendingAction::ZeroSetting) return;
+  TestStarting(StartedTestKind(action));
   ResetChart();
   SelectView(kGraphView);
 }
 
 void TForm1::BitBtn8Click() {
   EraseResults(station_.engine().dialogue);
+  reportTests_.ResultsErased();
   header_.Decision = kNoDecision;
   // A header dialog not made yet starts at "no decision" anyway.
   if (TForm2* form2 = Form2.IfMade()) form2->ResetDecision();

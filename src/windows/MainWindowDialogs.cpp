@@ -17,7 +17,10 @@ namespace kestrova {
 // with the moment of the command.
 void TForm1::BitBtn7Click() {
   SelectView(kReportView);
-  files_->SaveReport(reportLines_, header_, QDateTime::currentDateTime(), this);
+  if (files_->SaveReport(reportLines_, header_, QDateTime::currentDateTime(), this)) {
+    AmendReportTests(AmendmentCause::ReportSaved,
+                     reportTests_.ReportIssued(header_, c_.NormsField->text()));
+  }
 }
 
 void TForm1::BitBtn6Click() {
@@ -27,14 +30,22 @@ void TForm1::BitBtn6Click() {
 
 void TForm1::BitBtn9Click() {
   SelectView(kReportView);
-  printing_.PrintReport(reportLines_, this);
+  if (printing_.PrintReport(reportLines_, this)) {
+    AmendReportTests(AmendmentCause::ReportPrinted,
+                     reportTests_.ReportIssued(header_, c_.NormsField->text()));
+  }
 }
 
 // However the dialog closes, the typed fields are trimmed and reach the chart
-// title and the report.
+// title and the report; confirmed, the header as trimmed reaches the tests
+// the report holds.
 void TForm1::BitBtn10Click() {
-  Form2->exec();
+  const bool confirmed = Form2->exec() == QDialog::Accepted;
   RefreshChartTitle();
+  if (confirmed) {
+    AmendReportTests(AmendmentCause::HeaderConfirmed,
+                     reportTests_.HeaderConfirmed(header_, c_.NormsField->text()));
+  }
 }
 
 void TForm1::BitBtn11Click() {

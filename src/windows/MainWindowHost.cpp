@@ -105,6 +105,7 @@ void MainWindowHost::AdoptInstrumentTest() {
   const PendingAction action = AdoptableTest(dialogue);
   if (action == PendingAction::None) return;
   dialogue.PendingAction = action;
+  window_.TestStarting(StartedTestKind(action));
   window_.ResetChart();
   window_.SelectView(kGraphView);
 }

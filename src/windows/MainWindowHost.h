@@ -27,6 +27,8 @@ class HostedWindow {
   // Called inside the tick that showed the outcome; the window hands it to
   // the archive once the tick has returned.
   virtual void ArchiveOutcome(const ShownOutcome& outcome) = 0;
+  // A test is queued, by the operator or taken up from the instrument.
+  virtual void TestStarting(TestKind kind) = 0;
 
  protected:
   ~HostedWindow() = default;

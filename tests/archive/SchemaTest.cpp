@@ -41,6 +41,25 @@ TEST_P(SchemaTest, EmptyDatabaseIsBroughtToTheLatestVersionOnce) {
   const auto second = database.Connect();
   ASSERT_TRUE(MigrateSchema(*second));
   EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM schema_version"))[0][0], "1");
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT count(*) FROM schema_additions"))[0][0],
+            QString::number(kLatestAdditionLevel));
+}
+
+// Lanes upgrade one at a time: a lane of this program goes on delivering
+// into an archive that a newer lane has given tables this one never reads.
+TEST_P(SchemaTest, AnAdditiveLevelAboveOursLeavesTheLaneDelivering) {
+  const auto connection = database.Connect();
+  ASSERT_TRUE(MigrateSchema(*connection));
+  ASSERT_TRUE(database.Execute(
+      QStringLiteral("INSERT INTO schema_additions (level, name) VALUES (%1, 'later')")
+          .arg(kLatestAdditionLevel + 1)));
+  const auto later = database.Connect();
+  ASSERT_TRUE(MigrateSchema(*later));
+  EXPECT_EQ(DeliverRecord(*later, {QStringLiteral("after-a-newer-lane"),
+                                   test::SampleRecord(QStringLiteral("LANE-1"),
+                                                      QStringLiteral("A1"))}),
+            DeliveryOutcome::Written);
+  EXPECT_EQ(SchemaVersion(later->Database()), kLatestSchemaVersion);
 }
 
 // The archives that earlier versions of the program left: each version's
@@ -68,6 +87,9 @@ TEST_P(SchemaTest, EveryEarlierVersionIsBroughtUpWithItsRecordsIntact) {
   ASSERT_FALSE(FixtureStatements(1).isEmpty());
   for (int version = 0; version < kLatestSchemaVersion; ++version) {
     SCOPED_TRACE(version);
+    for (const QString& table : kAdditiveTables) {
+      ASSERT_TRUE(database.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table));
+    }
     ASSERT_TRUE(database.Execute(QStringLiteral("DROP TABLE IF EXISTS trace_points")));
     ASSERT_TRUE(database.Execute(QStringLiteral("DROP TABLE IF EXISTS canonical_forms")));
     ASSERT_TRUE(database.Execute(QStringLiteral("DROP TABLE IF EXISTS records")));
@@ -79,6 +101,7 @@ TEST_P(SchemaTest, EveryEarlierVersionIsBroughtUpWithItsRecordsIntact) {
 
     ASSERT_TRUE(MigrateSchema(*connection));
     EXPECT_EQ(SchemaVersion(connection->Database()), kLatestSchemaVersion);
+    EXPECT_EQ(AdditionLevel(connection->Database()), kLatestAdditionLevel);
     const std::optional<Verification> verification = VerifyArchive(connection->Database());
     ASSERT_TRUE(verification.has_value());
     EXPECT_TRUE(verification->Intact());

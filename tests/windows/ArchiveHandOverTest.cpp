@@ -149,9 +149,13 @@ TEST_F(ArchiveHandOverTest, AShownResultIsHandedOverOnceAfterItsTickWithWhatTheW
   // An erase slipped in before the hand-over does not empty the record.
   window.Controls().BitBtn8->click();
 
-  EXPECT_EQ(ArchivedVehicles(window, 1), QStringList{QStringLiteral("А123АА77")});
+  // Typed straight into the header, never confirmed in "Оформление данных":
+  // the record keeps what was shown, and the archive counts the vehicle as
+  // not known.
+  EXPECT_EQ(ArchivedVehicles(window, 1), QStringList{QString()});
   ASSERT_EQ(handedOver_.size(), 1u);
   const TestRecord& record = handedOver_[0];
+  EXPECT_TRUE(record.headerCarriedOver);
   EXPECT_EQ(record.kind, TestKind::FreeAcceleration);
   EXPECT_GE(record.endedAt, before);
   EXPECT_LE(record.endedAt, QDateTime::currentDateTime());

@@ -1,0 +1,62 @@
+#include "windows/ReportAmendments.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+void ReportAmendments::TestStarted(TestKind kind) {
+  open_.erase(
+      std::remove_if(open_.begin(), open_.end(),
+                     [kind](const OpenTest& test) { return test.kind == kind || test.settled; }),
+      open_.end());
+}
+
+bool ReportAmendments::TestEnded(TestKind kind) {
+  const bool carriedOver = !confirmedSinceTestEnded_;
+  if (kind != TestKind::ZeroSetting) confirmedSinceTestEnded_ = false;
+  return carriedOver;
+}
+
+void ReportAmendments::TestRecorded(TestKind kind, const QString& recordId,
+                                    const TestRecord& record) {
+  if (kind == TestKind::ZeroSetting) return;
+  TestStarted(kind);  // a test the instrument ran without our start
+  open_.push_back({kind, recordId, record.header, record.normsLine, !record.headerCarriedOver});
+}
+
+std::vector<QString> ReportAmendments::HeaderConfirmed(const TReportHeader& header,
+                                                       const QString& normsLine) {
+  confirmedSinceTestEnded_ = true;
+  return Settle(header, normsLine);
+}
+
+std::vector<QString> ReportAmendments::ReportIssued(const TReportHeader& header,
+                                                    const QString& normsLine) {
+  return Settle(header, normsLine);
+}
+
+void ReportAmendments::ResultsErased() {
+  open_.clear();
+  confirmedSinceTestEnded_ = false;
+}
+
+std::vector<QString> ReportAmendments::Settle(const TReportHeader& header,
+                                              const QString& normsLine) {
+  std::vector<QString> owed;
+  for (OpenTest& test : open_) {
+    if (test.settled && SameHeader(test.header, header) && test.normsLine == normsLine) continue;
+    test.header = header;
+    test.normsLine = normsLine;
+    test.settled = true;
+    owed.push_back(test.recordId);
+  }
+  return owed;
+}
+
+bool SameHeader(const TReportHeader& a, const TReportHeader& b) {
+  return a.OrgLine1 == b.OrgLine1 && a.OrgLine2 == b.OrgLine2 &&
+         a.VehicleNumber == b.VehicleNumber && a.Make == b.Make && a.Owner == b.Owner &&
+         a.Extra == b.Extra && a.Vin == b.Vin && a.Decision == b.Decision;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,61 @@
+// Which archived tests the report holds, whether "Оформление данных" was
+// confirmed since the last test ended, and which of those tests a confirmed
+// header or an issued report owes an amendment.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "archive/TestRecord.h"
+#include "documents/ReportHeader.h"
+
+namespace kestrova {
+
+class ReportAmendments {
+ public:
+  // A free-acceleration or maximum-speed test is started (by the operator
+  // or on the instrument). The report's earlier test of that kind will be
+  // replaced, and one of the other kind whose header is settled belongs to
+  // the vehicle before: neither is amended any more. One of the other kind
+  // still without a confirmed header stays open, so that a header confirmed
+  // after both tests of one vehicle reaches both.
+  void TestStarted(TestKind kind);
+  // A test or zero setting has ended: whether its header is carried over,
+  // since nobody confirmed one after the test before ended. A test uses the
+  // confirmation up; a zero setting, which is of no vehicle, does not.
+  bool TestEnded(TestKind kind);
+  // The ended test's record was handed over under `recordId`: from now on
+  // the report holds it, with this header.
+  void TestRecorded(TestKind kind, const QString& recordId, const TestRecord& record);
+  // The operator confirmed "Оформление данных" with this header, the norms
+  // line standing as given. The ids of the tests this changes, each of
+  // which is owed an amendment.
+  std::vector<QString> HeaderConfirmed(const TReportHeader& header, const QString& normsLine);
+  // The report was saved or printed: the tests it holds now stand with
+  // this header. The ids of those for which that is news.
+  std::vector<QString> ReportIssued(const TReportHeader& header, const QString& normsLine);
+  // "Стереть": the report holds no test, and the next test's header is its
+  // own only once confirmed.
+  void ResultsErased();
+
+ private:
+  struct OpenTest {
+    TestKind kind;
+    QString recordId;
+    TReportHeader header;
+    QString normsLine;
+    // The header stands confirmed: its own at the test, or confirmed or
+    // issued with a report since.
+    bool settled = false;
+  };
+  std::vector<QString> Settle(const TReportHeader& header, const QString& normsLine);
+
+  std::vector<OpenTest> open_;
+  bool confirmedSinceTestEnded_ = false;
+};
+
+// Whether two headers say the same: the fields the report shows, not the
+// flag that asks for the organisation lines to be written at exit.
+bool SameHeader(const TReportHeader& a, const TReportHeader& b);
+
+}  // namespace kestrova
