@@ -11,7 +11,7 @@ namespace {
 const QStringList kHeading = {
     QStringLiteral("Дата"),     QStringLiteral("№ автомобиля"), QStringLiteral("Марка"),
     QStringLiteral("Владелец"), QStringLiteral("Испытание"),    QStringLiteral("K, м-1"),
-    QStringLiteral("N, %"),     QStringLiteral("Результат"),
+    QStringLiteral("N, %"),     QStringLiteral("Результат"),    QStringLiteral("Решение"),
 };
 
 const QString kSeparator = QStringLiteral(";");
@@ -75,6 +75,8 @@ QStringList Fields(const ArchiveRow& row, const QLocale& locale) {
   } else {
     fields << QString() << QString() << QString();
   }
+  // Last, after the columns files of earlier releases had.
+  fields << CsvTypedText(DecisionText(row));
   return fields;
 }
 

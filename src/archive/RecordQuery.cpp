@@ -38,6 +38,9 @@ QString OrderBy(RowColumn column, Qt::SortOrder order) {
       return nullsLast("opacity_tenths");
     case RowColumn::Verdict:
       return nullsLast("verdict");
+    case RowColumn::Decision:
+      return QStringLiteral("header_carried_over") + direction + QStringLiteral(", decision") +
+             direction;
   }
   return QStringLiteral("utc_time") + direction;
 }
@@ -45,7 +48,7 @@ QString OrderBy(RowColumn column, Qt::SortOrder order) {
 // The window's columns only: the canonical form and the points stay behind.
 const QString kRowColumns = QStringLiteral(
     "id, computer, local_time, vehicle_number, make, owner, kind,"
-    " opacity_tenths, k_thousandths, verdict, verdict_text");
+    " opacity_tenths, k_thousandths, verdict, verdict_text, decision, header_carried_over");
 
 std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
   ArchiveRow row;
@@ -65,6 +68,8 @@ std::optional<ArchiveRow> RowFrom(const QSqlQuery& query) {
                             k.isNull() ? std::nullopt : std::optional<int>(k.toInt()),
                             query.value(9).toInt(), query.value(10).toString()};
   }
+  row.decision = query.value(11).toString();
+  row.headerCarriedOver = query.value(12).toInt() != 0;
   return row;
 }
 
@@ -99,9 +104,16 @@ QString TestsWithLatestHeader() {
       " COALESCE(a.vehicle_number, r.vehicle_number) AS vehicle_number,"
       " COALESCE(a.make, r.make) AS make, COALESCE(a.owner, r.owner) AS owner,"
       " COALESCE(a.decision, r.decision) AS decision,"
-      " COALESCE(a.search_text, r.search_text) AS search_text"
+      " COALESCE(a.search_text, r.search_text) AS search_text,"
+      " CASE WHEN a.cause = 'carried-over' THEN 1 ELSE 0 END AS header_carried_over"
       " FROM records r LEFT JOIN amendments a ON a.id = (SELECT l.id FROM amendments l"
       " WHERE l.record_id = r.id ORDER BY l.sequence DESC LIMIT 1)) ");
+}
+
+QString DecisionText(const ArchiveRow& row) {
+  // A zero setting is of no vehicle: whatever the header said is no decision.
+  if (row.kind == TestKind::ZeroSetting) return QString();
+  return row.headerCarriedOver ? QStringLiteral("данные не подтверждены") : row.decision;
 }
 
 std::optional<ArchiveRows> QueryRows(const QSqlDatabase& db, const RowFilter& filter) {

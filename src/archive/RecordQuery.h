@@ -15,7 +15,7 @@
 namespace kestrova {
 
 // The window's columns, in its order; each can sort the rows.
-enum class RowColumn { Date, VehicleNumber, Make, Owner, Kind, K, N, Verdict };
+enum class RowColumn { Date, VehicleNumber, Make, Owner, Kind, K, N, Verdict, Decision };
 
 struct RowFilter : RecordSelection {
   RowColumn sortColumn = RowColumn::Date;
@@ -33,7 +33,14 @@ struct ArchiveRow {
   QString owner;
   TestKind kind = TestKind::ZeroSetting;
   std::optional<TestResult> result;
+  // As the latest header says; a carried-over one says none.
+  QString decision;
+  bool headerCarriedOver = false;
 };
+
+// The decision as the window and its CSV file show it: a carried-over
+// header's is "данные не подтверждены", a zero setting has none.
+QString DecisionText(const ArchiveRow& row);
 
 struct ArchiveRows {
   QVector<ArchiveRow> rows;
@@ -44,7 +51,8 @@ struct ArchiveRows {
 // record with the header of its latest amendment, or its own where nothing
 // amended it, under the records table's column names (id, computer,
 // sequence, local_time, utc_time, kind, opacity_tenths, k_thousandths,
-// verdict, verdict_text, vehicle_number, make, owner, decision, search_text),
+// verdict, verdict_text, vehicle_number, make, owner, decision, search_text,
+// and header_carried_over, 1 where the latest says the header is carried over),
 // as the table "tests" of the SELECT this is put before. A carried-over
 // header's vehicle fields are empty there, so no search finds the test by them.
 QString TestsWithLatestHeader();

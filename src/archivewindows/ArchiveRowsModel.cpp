@@ -30,6 +30,8 @@ QString ArchiveColumnTitle(RowColumn column) {
       return QStringLiteral("N, %");
     case RowColumn::Verdict:
       return QStringLiteral("Результат");
+    case RowColumn::Decision:
+      return QStringLiteral("Решение");
   }
   return QString();
 }
@@ -55,6 +57,8 @@ QString ArchiveCellText(const ArchiveRow& row, RowColumn column) {
       return row.result ? FormatFixed(row.result->opacityTenths / 10.0, kNDecimals) : QString();
     case RowColumn::Verdict:
       return row.result ? VerdictWord(*row.result) : QString();
+    case RowColumn::Decision:
+      return DecisionText(row);
   }
   return QString();
 }

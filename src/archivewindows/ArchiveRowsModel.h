@@ -10,7 +10,7 @@
 namespace kestrova {
 
 // The columns in the order of RowColumn.
-inline constexpr int kArchiveColumnCount = 8;
+inline constexpr int kArchiveColumnCount = 9;
 
 QString ArchiveColumnTitle(RowColumn column);
 QString ArchiveCellText(const ArchiveRow& row, RowColumn column);

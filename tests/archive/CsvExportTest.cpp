@@ -11,7 +11,7 @@ namespace kestrova {
 namespace {
 
 const QByteArray kBom = "\xEF\xBB\xBF";
-const QByteArray kHeading = "Дата;№ автомобиля;Марка;Владелец;Испытание;K, м-1;N, %;Результат\r\n";
+const QByteArray kHeading = "Дата;№ автомобиля;Марка;Владелец;Испытание;K, м-1;N, %;Результат;Решение\r\n";
 
 ArchiveRow Row(const QString& vehicleNumber, const QString& owner,
                std::optional<TestResult> result) {
@@ -23,6 +23,7 @@ ArchiveRow Row(const QString& vehicleNumber, const QString& owner,
   row.owner = owner;
   row.kind = result ? TestKind::FreeAcceleration : TestKind::ZeroSetting;
   row.result = std::move(result);
+  row.decision = QStringLiteral("ГОДЕН");
   return row;
 }
 
@@ -46,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LocaleCase{"Russian", QLocale(QLocale::Russian, QLocale::Russia),
                    "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1,721;52,3;"
-                   "действителен\r\n"},
+                   "действителен;ГОДЕН\r\n"},
         LocaleCase{"German", QLocale(QLocale::German, QLocale::Germany),
                    "05.03.24 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1,721;52,3;"
-                   "действителен\r\n"},
+                   "действителен;ГОДЕН\r\n"},
         LocaleCase{"English", QLocale(QLocale::English, QLocale::UnitedStates),
                    "3/5/24 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;1.721;52.3;"
-                   "действителен\r\n"}),
+                   "действителен;ГОДЕН\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuoteCase {
@@ -70,7 +71,7 @@ TEST_P(CsvQuoteTest, FieldIsQuotedOnlyWhenItMustBe) {
   row.make = GetParam().owner;
   const QByteArray csv = RowsToCsv({row}, QLocale(QLocale::Russian, QLocale::Russia));
   const QByteArray field = GetParam().field;
-  EXPECT_TRUE(csv.endsWith(";" + field + ";" + field + ";" + field + ";Установка нуля;;;\r\n"))
+  EXPECT_TRUE(csv.endsWith(";" + field + ";" + field + ";" + field + ";Установка нуля;;;;\r\n"))
       << csv.data();
 }
 
@@ -99,10 +100,10 @@ TEST(CsvExportTest, ResultWithoutKCarriesTheOverflowMark) {
   EXPECT_EQ(RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)),
             kBom + kHeading +
                 "05.03.2024 09:07:03;А123АА77;КАМАЗ;Иванов;Свободное ускорение;>>;100,0;"
-                "действителен\r\n");
+                "действителен;ГОДЕН\r\n");
 }
 
-// The last column says what the archive window's does: a valid result in a
+// The result column says what the archive window's does: a valid result in a
 // word, a rejection by its text, a verdict without a text by its number.
 TEST(CsvExportTest, ResultColumnIsTheVerdictAsTheWindowShowsIt) {
   const QVector<ArchiveRow> rows = {
@@ -113,9 +114,25 @@ TEST(CsvExportTest, ResultColumnIsTheVerdictAsTheWindowShowsIt) {
   const QList<QByteArray> lines =
       RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)).split('\n');
   ASSERT_EQ(lines.size(), 5);
-  EXPECT_TRUE(lines[1].endsWith(";действителен\r"));
-  EXPECT_TRUE(lines[2].endsWith(";Результат недействителен,превышение зоны\r"));
-  EXPECT_TRUE(lines[3].endsWith(";код 7\r"));
+  EXPECT_TRUE(lines[1].endsWith(";действителен;ГОДЕН\r"));
+  EXPECT_TRUE(lines[2].endsWith(";Результат недействителен,превышение зоны;ГОДЕН\r"));
+  EXPECT_TRUE(lines[3].endsWith(";код 7;ГОДЕН\r"));
+}
+
+// The decision comes last, after the columns of files written before it was
+// there; a header nobody confirmed for the test says so, not the decision it
+// carried over.
+TEST(CsvExportTest, DecisionColumnSaysWhenTheHeaderWasNotConfirmed) {
+  QVector<ArchiveRow> rows = {
+      Row(QStringLiteral("1"), QString(), TestResult{523, 1721, 0, QString()}),
+      Row(QStringLiteral("2"), QString(), TestResult{523, 1721, 0, QString()})};
+  rows[0].decision = QStringLiteral("=НЕ ГОДЕН");
+  rows[1].headerCarriedOver = true;
+  const QList<QByteArray> lines =
+      RowsToCsv(rows, QLocale(QLocale::Russian, QLocale::Russia)).split('\n');
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[1].endsWith(";'=НЕ ГОДЕН\r")) << lines[1].data();
+  EXPECT_TRUE(lines[2].endsWith(";данные не подтверждены\r")) << lines[2].data();
 }
 
 TEST(CsvExportTest, NoRowsIsTheHeadingAlone) {
