@@ -40,8 +40,9 @@ FORMAT_PACKAGES = clang-format
 # openbox frames the main window on a virtual X server.
 # The archive's tests start private PostgreSQL servers.
 # The package test builds the Debian packages and checks them with lintian.
+# git builds the lanes of earlier releases from the history for the old-lane check.
 PACKAGE_PACKAGES = dpkg-dev lintian
-TEST_PACKAGES   = $(CHECK_PACKAGES) g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql poppler-utils \
+TEST_PACKAGES   = $(CHECK_PACKAGES) git g++-mingw-w64-x86-64 wine64 xvfb xauth openbox libreoffice-draw-nogui postgresql poppler-utils \
                   libqt6sql6-sqlite libqt6sql6-psql $(FORMAT_PACKAGES) $(PACKAGE_PACKAGES)
 BENCH_PACKAGES  = xvfb xauth libxcb1-dev libqt6sql6-sqlite valgrind
 FUZZ_PACKAGES   = clang libclang-rt-14-dev

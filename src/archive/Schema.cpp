@@ -241,6 +241,8 @@ bool MigrateAdditions(ArchiveConnection& connection) {
     if (!level) return false;
     if (*level >= kLatestAdditionLevel) return transaction.Commit();
     if (!RunAddition(db, kAdditions.at(*level)) || !transaction.Commit()) return false;
+    // The step ran under the lock: the level is now one higher.
+    if (*level + 1 >= kLatestAdditionLevel) return true;
   }
 }
 

@@ -48,17 +48,13 @@ QDate NextStart(const QDate& start, SummaryStep step) {
   return start.addDays(1);
 }
 
-QString PeriodLabel(const QDate& first, const QDate& last, SummaryStep step) {
+// A month cut short by the selection is named by its days, so that a bar of
+// half a month is not read as the whole month's.
+QString PeriodLabel(const QDate& first, const QDate& last, SummaryStep step, bool whole) {
   const QString dayMonth = QStringLiteral("dd.MM");
-  switch (step) {
-    case SummaryStep::Day:
-      return first.toString(dayMonth);
-    case SummaryStep::Week:
-      return first.toString(dayMonth) + QChar(0x2013) + last.toString(dayMonth);
-    case SummaryStep::Month:
-      return first.toString(QStringLiteral("MM.yyyy"));
-  }
-  return first.toString(dayMonth);
+  if (step == SummaryStep::Month && whole) return first.toString(QStringLiteral("MM.yyyy"));
+  if (first == last) return first.toString(dayMonth);
+  return first.toString(dayMonth) + QChar(0x2013) + last.toString(dayMonth);
 }
 
 // The verdict's layer as the result line words it; the order of the layers
@@ -103,7 +99,14 @@ QVector<SummaryPeriod> Periods(const QDate& first, const QDate& last, SummarySte
   if (!first.isValid() || !last.isValid() || last < first) return periods;
   for (QDate start = PeriodStart(first, step); start <= last; start = NextStart(start, step)) {
     const QDate end = NextStart(start, step).addDays(-1);
-    periods.append({start, end, PeriodLabel(start, end, step)});
+    // The first and the last period hold only the days chosen: a row
+    // "01.01–31.01" for a selection from the 15th would claim a fortnight
+    // that was never counted.
+    const QDate shownFirst = std::max(start, first);
+    const QDate shownLast = std::min(end, last);
+    periods.append(
+        {shownFirst, shownLast,
+         PeriodLabel(shownFirst, shownLast, step, shownFirst == start && shownLast == end)});
   }
   return periods;
 }

@@ -21,12 +21,15 @@ SummaryStep StepFor(const QDate& first, const QDate& last);
 struct SummaryPeriod {
   QDate first;
   QDate last;
-  // "15.03" for a day, "11.03–17.03" for a week, "03.2024" for a month.
+  // "15.03" for a day, "11.03–17.03" for a week, "03.2024" for a month; a
+  // month cut short by its days, "15.01–31.01".
   QString label;
 };
 
 // From the period holding `first` to the one holding `last`, none left out;
-// a week starts on Monday. Empty when either date is invalid or last < first.
+// a week starts on Monday. The first period starts on `first` and the last
+// ends on `last`, shorter than their step where these fall inside one. Empty
+// when either date is invalid or last < first.
 QVector<SummaryPeriod> Periods(const QDate& first, const QDate& last, SummaryStep step);
 
 enum class StackBy { Verdict, Decision };
@@ -42,7 +45,8 @@ struct StackedCounts {
 // The tests of each period stacked by the instrument's verdict as the result
 // line words it, or by the decision in the header; zero settings are a layer
 // of their own, the top one, in both. The periods span `from` to `to`, or,
-// where one is invalid (no period chosen), the first or last day with records.
+// where one is invalid (that end left open), the first or last day with
+// records: an open end is clipped to the records' days as a whole archive is.
 StackedCounts StackDays(const QVector<DayGroup>& days, const QDate& from, const QDate& to,
                         StackBy by);
 

@@ -26,13 +26,22 @@ void ReportAmendments::TestRecorded(TestKind kind, const QString& recordId,
 
 std::vector<QString> ReportAmendments::HeaderConfirmed(const TReportHeader& header,
                                                        const QString& normsLine) {
-  confirmedSinceTestEnded_ = true;
-  return Settle(header, normsLine);
+  std::vector<QString> owed = Settle(header, normsLine, false);
+  confirmedSinceTestEnded_ = !HoldsVehicle(header);
+  return owed;
 }
 
 std::vector<QString> ReportAmendments::ReportIssued(const TReportHeader& header,
                                                     const QString& normsLine) {
-  return Settle(header, normsLine);
+  std::vector<QString> owed = Settle(header, normsLine, true);
+  if (HoldsVehicle(header)) confirmedSinceTestEnded_ = false;
+  return owed;
+}
+
+bool ReportAmendments::HoldsVehicle(const TReportHeader& header) const {
+  return std::any_of(open_.begin(), open_.end(), [&](const OpenTest& test) {
+    return test.settled && SameVehicle(test.header, header);
+  });
 }
 
 void ReportAmendments::ResultsErased() {
@@ -40,17 +49,23 @@ void ReportAmendments::ResultsErased() {
   confirmedSinceTestEnded_ = false;
 }
 
-std::vector<QString> ReportAmendments::Settle(const TReportHeader& header,
-                                              const QString& normsLine) {
+std::vector<QString> ReportAmendments::Settle(const TReportHeader& header, const QString& normsLine,
+                                              bool anyVehicle) {
   std::vector<QString> owed;
   for (OpenTest& test : open_) {
     if (test.settled && SameHeader(test.header, header) && test.normsLine == normsLine) continue;
+    if (test.settled && !anyVehicle && !SameVehicle(test.header, header)) continue;
     test.header = header;
     test.normsLine = normsLine;
     test.settled = true;
     owed.push_back(test.recordId);
   }
   return owed;
+}
+
+bool SameVehicle(const TReportHeader& a, const TReportHeader& b) {
+  return a.VehicleNumber == b.VehicleNumber && a.Make == b.Make && a.Owner == b.Owner &&
+         a.Vin == b.Vin;
 }
 
 bool SameHeader(const TReportHeader& a, const TReportHeader& b) {

@@ -29,10 +29,17 @@ class ReportAmendments {
   void TestRecorded(TestKind kind, const QString& recordId, const TestRecord& record);
   // The operator confirmed "Оформление данных" with this header, the norms
   // line standing as given. The ids of the tests this changes, each of
-  // which is owed an amendment.
+  // which is owed an amendment: every test still without a confirmed
+  // header, and one whose header stands confirmed when the vehicle stays
+  // the same (a decision taken after the result, say). Another vehicle's
+  // header for a test already settled is taken as the next vehicle's, typed
+  // before its test: it leaves that test alone, and counts for the next
+  // test; a header of a vehicle the report holds does not.
   std::vector<QString> HeaderConfirmed(const TReportHeader& header, const QString& normsLine);
   // The report was saved or printed: the tests it holds now stand with
-  // this header. The ids of those for which that is news.
+  // this header, as the protocol issued says. The ids of those for which
+  // that is news; the header was theirs, so it no longer counts for the
+  // next test.
   std::vector<QString> ReportIssued(const TReportHeader& header, const QString& normsLine);
   // "Стереть": the report holds no test, and the next test's header is its
   // own only once confirmed.
@@ -48,7 +55,11 @@ class ReportAmendments {
     // issued with a report since.
     bool settled = false;
   };
-  std::vector<QString> Settle(const TReportHeader& header, const QString& normsLine);
+  // Whether a test the report holds stands confirmed for this vehicle.
+  bool HoldsVehicle(const TReportHeader& header) const;
+  // `anyVehicle`: also a settled test whose vehicle the header changes.
+  std::vector<QString> Settle(const TReportHeader& header, const QString& normsLine,
+                              bool anyVehicle);
 
   std::vector<OpenTest> open_;
   bool confirmedSinceTestEnded_ = false;
@@ -57,5 +68,7 @@ class ReportAmendments {
 // Whether two headers say the same: the fields the report shows, not the
 // flag that asks for the organisation lines to be written at exit.
 bool SameHeader(const TReportHeader& a, const TReportHeader& b);
+// Whether two headers name the same vehicle: number, make, owner and VIN.
+bool SameVehicle(const TReportHeader& a, const TReportHeader& b);
 
 }  // namespace kestrova
