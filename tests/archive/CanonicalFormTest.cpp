@@ -66,6 +66,44 @@ TEST(CanonicalFormTest, ChainHashOfWorkedExampleIsWhatSha256sumPrints) {
             QByteArray("8fb42edd507f470f331a0d095b88db265ec5c2f8a6d802802dd95af23f93cb9e"));
 }
 
+// The README's worked amendment: the worked example's record, found unfit
+// five minutes after its result was shown.
+TEST(CanonicalFormTest, WorkedAmendmentIsTheDocumentedBytesAndHash) {
+  Amendment amendment{kExampleId,
+                      QDateTime(QDate(2024, 3, 15), QTime(10, 25, 0), QTimeZone(3 * 3600)),
+                      AmendmentCause::HeaderConfirmed,
+                      WorkedExample().header,
+                      QStringLiteral("K не более 1,5"),
+                      QStringLiteral("1.1.0"),
+                      QStringLiteral("LANE-1")};
+  amendment.header.Decision = QStringLiteral("НЕ ГОДЕН");
+  const QByteArray recordHash("8fb42edd507f470f331a0d095b88db265ec5c2f8a6d802802dd95af23f93cb9e");
+  const QByteArray canonical = AmendmentCanonicalForm(
+      QStringLiteral("5d1c3e2a-7b4f-4c1d-8e2a-9f3b6c1d2e40"), 1, recordHash, amendment);
+  EXPECT_EQ(canonical,
+            "format=kestrova-amendment-1\n"
+            "id=5d1c3e2a-7b4f-4c1d-8e2a-9f3b6c1d2e40\n"
+            "record_id=0b6f1a52-6c1e-4d1e-9a51-2f7c9d1e3a40\n"
+            "record_hash=8fb42edd507f470f331a0d095b88db265ec5c2f8a6d802802dd95af23f93cb9e\n"
+            "computer=LANE-1\n"
+            "sequence=1\n"
+            "local_time=2024-03-15T10:25:00+03:00\n"
+            "utc_time=2024-03-15T07:25:00Z\n"
+            "cause=header-confirmed\n"
+            "org_line1=ООО \"Станция\"\n"
+            "org_line2=                 www.example.com\n"
+            "vehicle_number=А123АА77\n"
+            "make=КАМАЗ\n"
+            "owner=Иванов\n"
+            "extra=цех\\\\2\n"
+            "vin=XTC53215\n"
+            "decision=НЕ ГОДЕН\n"
+            "norms_line=K не более 1,5\n"
+            "program_version=1.1.0\n");
+  EXPECT_EQ(ChainHash(kFirstPreviousHash, canonical),
+            QByteArray("271c70e3cb03b858f92c9d8818128a479d94a1ba098205a3ad193cb2c3cfc1b5"));
+}
+
 TEST(CanonicalFormTest, ZeroSettingKeepsItsResultLinesEmpty) {
   TestRecord record = WorkedExample();
   record.kind = TestKind::ZeroSetting;
