@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include "archive/ArchiveLog.h"
 #include "archive/RecordDelivery.h"
 #include "archive/Schema.h"
 
@@ -107,6 +108,8 @@ bool DatabaseWorker::Deliver(const QString& path, const Spool::Reading& reading)
       if (spool_.Holds(reading.amendment->amendment.recordId)) {
         passedOver_.insert(path);
       } else {
+        qCWarning(archiveLog) << "amendment" << reading.amendment->id << "names record"
+                              << reading.amendment->amendment.recordId << ", which is not archived";
         SetAside(path, Spool::SetAsideReason::Refused);
       }
       return true;

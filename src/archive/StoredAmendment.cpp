@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include "archive/CanonicalForm.h"
 #include "archive/RecordTimes.h"
 #include "archive/StoredRecord.h"
 
@@ -19,11 +18,6 @@ const char* const kColumns[] = {
     "search_text", "previous_hash", "hash",        "canonical",
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
-
-// An empty text goes in as an empty text, never as NULL.
-QVariant Text(const QString& text) {
-  return text.isNull() ? QStringLiteral("") : StorableText(text);
-}
 
 QString AmendmentSearchText(const Amendment& amendment) {
   const TReportHeader& h = amendment.header;
@@ -45,28 +39,28 @@ QString AmendmentPlaceholders() {
 QVariantList AmendmentValues(const StoredAmendment& stored) {
   const Amendment& a = stored.amendment;
   const TReportHeader& h = a.header;
-  return {Text(stored.id),
-          Text(a.recordId),
-          Text(QString::fromUtf8(stored.recordHash)),
-          Text(a.computer),
+  return {TextValue(stored.id),
+          TextValue(a.recordId),
+          TextValue(QString::fromUtf8(stored.recordHash)),
+          TextValue(a.computer),
           stored.sequence,
           LocalTimeText(a.madeAt),
           UtcTimeText(a.madeAt),
           AmendmentCauseKey(a.cause),
-          Text(h.OrgLine1),
-          Text(h.OrgLine2),
-          Text(h.VehicleNumber),
-          Text(h.Make),
-          Text(h.Owner),
-          Text(h.Extra),
-          Text(h.Vin),
-          Text(h.Decision),
-          Text(a.normsLine),
-          Text(a.programVersion),
-          Text(AmendmentSearchText(a)),
-          Text(QString::fromUtf8(stored.previousHash)),
-          Text(QString::fromUtf8(stored.hash)),
-          Text(QString::fromUtf8(stored.canonical))};
+          TextValue(h.OrgLine1),
+          TextValue(h.OrgLine2),
+          TextValue(h.VehicleNumber),
+          TextValue(h.Make),
+          TextValue(h.Owner),
+          TextValue(h.Extra),
+          TextValue(h.Vin),
+          TextValue(h.Decision),
+          TextValue(a.normsLine),
+          TextValue(a.programVersion),
+          TextValue(AmendmentSearchText(a)),
+          TextValue(QString::fromUtf8(stored.previousHash)),
+          TextValue(QString::fromUtf8(stored.hash)),
+          TextValue(QString::fromUtf8(stored.canonical))};
 }
 
 std::optional<StoredAmendment> AmendmentFromRow(const QSqlQuery& query) {

@@ -19,12 +19,6 @@ struct Column {
   std::function<bool(StoredRecord&, const QVariant&)> take;
 };
 
-// An empty text goes in as an empty text: Qt's PostgreSQL and SQLite
-// drivers would bind a null QString as NULL, which no text column takes.
-QVariant Text(const QString& text) {
-  return text.isNull() ? QStringLiteral("") : StorableText(text);
-}
-
 TestResult& ResultOf(StoredRecord& stored) {
   if (!stored.record.result) stored.record.result.emplace();
   return *stored.record.result;
@@ -57,7 +51,7 @@ Column KColumn() {
 }
 
 Column TextColumn(const char* name, QString TestRecord::*field) {
-  return {name, [field](const StoredRecord& s) { return Text(s.record.*field); },
+  return {name, [field](const StoredRecord& s) { return TextValue(s.record.*field); },
           [field](StoredRecord& s, const QVariant& v) {
             s.record.*field = v.toString();
             return true;
@@ -65,7 +59,7 @@ Column TextColumn(const char* name, QString TestRecord::*field) {
 }
 
 Column HeaderColumn(const char* name, QString TReportHeader::*field) {
-  return {name, [field](const StoredRecord& s) { return Text(s.record.header.*field); },
+  return {name, [field](const StoredRecord& s) { return TextValue(s.record.header.*field); },
           [field](StoredRecord& s, const QVariant& v) {
             s.record.header.*field = v.toString();
             return true;
@@ -81,7 +75,7 @@ Column InstrumentColumn(const char* name, int InstrumentIdentity::*field) {
 }
 
 Column HashColumn(const char* name, QByteArray StoredRecord::*field) {
-  return {name, [field](const StoredRecord& s) { return Text(QString::fromUtf8(s.*field)); },
+  return {name, [field](const StoredRecord& s) { return TextValue(QString::fromUtf8(s.*field)); },
           [field](StoredRecord& s, const QVariant& v) {
             s.*field = v.toString().toUtf8();
             return true;
@@ -99,7 +93,7 @@ Column DerivedColumn(const char* name, std::function<QVariant(const StoredRecord
 
 const std::vector<Column>& Columns() {
   static const std::vector<Column> columns = {
-      {"id", [](const StoredRecord& s) { return Text(s.id); },
+      {"id", [](const StoredRecord& s) { return TextValue(s.id); },
        [](StoredRecord& s, const QVariant& v) {
          s.id = v.toString();
          return true;
@@ -131,7 +125,7 @@ const std::vector<Column>& Columns() {
       ResultColumn("verdict", &TestResult::verdict),
       {"verdict_text",
        [](const StoredRecord& s) {
-         return Text(s.record.result ? s.record.result->verdictText : QString());
+         return TextValue(s.record.result ? s.record.result->verdictText : QString());
        },
        // A zero setting has no verdict, so its text is empty.
        [](StoredRecord& s, const QVariant& v) {
@@ -160,7 +154,7 @@ const std::vector<Column>& Columns() {
       DerivedColumn("search_text",
                     [](const StoredRecord& s) {
                       const TReportHeader& h = s.record.header;
-                      return Text(SearchText(h.VehicleNumber, h.Make, h.Owner));
+                      return TextValue(SearchText(h.VehicleNumber, h.Make, h.Owner));
                     }),
       HashColumn("previous_hash", &StoredRecord::previousHash),
       HashColumn("hash", &StoredRecord::hash),
@@ -213,6 +207,12 @@ TestRecord WithLatestHeader(const StoredRecord& stored) {
   record.normsLine = latest.normsLine;
   record.headerCarriedOver = latest.cause == AmendmentCause::CarriedOver;
   return record;
+}
+
+// Qt's PostgreSQL and SQLite drivers would bind a null QString as NULL,
+// which no text column takes.
+QVariant TextValue(const QString& text) {
+  return text.isNull() ? QStringLiteral("") : StorableText(text);
 }
 
 QString SearchText(const QString& vehicleNumber, const QString& make, const QString& owner) {

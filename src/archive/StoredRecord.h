@@ -55,6 +55,9 @@ QString RecordSelect();
 // program writes.
 std::optional<StoredRecord> RecordFromRow(const QSqlQuery& query);
 
+// A text as a text column takes it: storable, and empty rather than NULL.
+QVariant TextValue(const QString& text);
+
 // What the window's text filter searches: the vehicle number, the make and
 // the owner in lower case, a line feed between them so that no match runs
 // from one field into the next.

@@ -40,6 +40,8 @@ struct RecordContext {
   std::vector<DrawnPoint> points;
   // Nobody confirmed the header since the test before ended.
   bool headerCarriedOver = false;
+  // ReportAmendments::Erasures() when the outcome was shown.
+  int erasuresWhenShown = 0;
 };
 
 // A test's result as shown: N in tenths, K to the three decimals on screen,

@@ -20,8 +20,12 @@ namespace kestrova {
 // change it; copying it is all the tick pays.
 void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
   try {
-    RecordContext context{host_.Instrument(), header_, c_.NormsField->text(),
-                          c_.Chart3->DrawnPoints(), reportTests_.TestEnded(outcome.kind)};
+    RecordContext context{host_.Instrument(),
+                          header_,
+                          c_.NormsField->text(),
+                          c_.Chart3->DrawnPoints(),
+                          reportTests_.TestEnded(outcome.kind),
+                          reportTests_.Erasures()};
     QMetaObject::invokeMethod(
         this, [this, outcome, context = std::move(context)] { HandOverRecord(outcome, context); },
         Qt::QueuedConnection);
@@ -33,7 +37,8 @@ void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
 void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& context) {
   try {
     const TestRecord record = MakeTestRecord(outcome, context);
-    reportTests_.TestRecorded(record.kind, station_.TestArchive().Append(record), record);
+    reportTests_.TestRecorded(record.kind, station_.TestArchive().Append(record), record,
+                              context.erasuresWhenShown);
     emit RecordHandedOver(record);
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "handing a test over to the archive");

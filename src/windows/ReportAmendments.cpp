@@ -18,8 +18,8 @@ bool ReportAmendments::TestEnded(TestKind kind) {
 }
 
 void ReportAmendments::TestRecorded(TestKind kind, const QString& recordId,
-                                    const TestRecord& record) {
-  if (kind == TestKind::ZeroSetting) return;
+                                    const TestRecord& record, int erasuresAtEnd) {
+  if (kind == TestKind::ZeroSetting || erasuresAtEnd != erasures_) return;
   TestStarted(kind);  // a test the instrument ran without our start
   open_.push_back({kind, recordId, record.header, record.normsLine, !record.headerCarriedOver});
 }
@@ -45,6 +45,7 @@ bool ReportAmendments::HoldsVehicle(const TReportHeader& header) const {
 }
 
 void ReportAmendments::ResultsErased() {
+  ++erasures_;
   open_.clear();
   confirmedSinceTestEnded_ = false;
 }

@@ -24,9 +24,14 @@ class ReportAmendments {
   // since nobody confirmed one after the test before ended. A test uses the
   // confirmation up; a zero setting, which is of no vehicle, does not.
   bool TestEnded(TestKind kind);
+  // How often the results were erased: taken when a test ends, it tells
+  // TestRecorded whether they were erased before its record was handed over.
+  int Erasures() const { return erasures_; }
   // The ended test's record was handed over under `recordId`: from now on
-  // the report holds it, with this header.
-  void TestRecorded(TestKind kind, const QString& recordId, const TestRecord& record);
+  // the report holds it, with this header, unless the results were erased
+  // since it ended (`erasuresAtEnd`), which took it out of the report.
+  void TestRecorded(TestKind kind, const QString& recordId, const TestRecord& record,
+                    int erasuresAtEnd);
   // The operator confirmed "Оформление данных" with this header, the norms
   // line standing as given. The ids of the tests this changes, each of
   // which is owed an amendment: every test still without a confirmed
@@ -63,6 +68,7 @@ class ReportAmendments {
 
   std::vector<OpenTest> open_;
   bool confirmedSinceTestEnded_ = false;
+  int erasures_ = 0;
 };
 
 // Whether two headers say the same: the fields the report shows, not the

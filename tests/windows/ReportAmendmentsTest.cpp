@@ -67,7 +67,7 @@ TEST_P(ReportAmendmentsTest, AmendsTheTestsTheReportHoldsForTheirVehicleOnly) {
                                                : step.kind == MS ? "ms"
                                                                  : "zs") +
                            QString::number(++ended[step.kind]);
-        tests.TestRecorded(step.kind, id, record);
+        tests.TestRecorded(step.kind, id, record, tests.Erasures());
         break;
       }
       case Step::Confirm:
@@ -85,6 +85,23 @@ TEST_P(ReportAmendmentsTest, AmendsTheTestsTheReportHoldsForTheirVehicleOnly) {
         break;
     }
   }
+}
+
+// The record is handed over after the tick that showed the result: an erase
+// slipped in between took the result out of the report, so no header typed
+// later amends it.
+TEST(ReportAmendmentsTest, ATestErasedBeforeItsRecordWasHandedOverIsNotTheReports) {
+  ReportAmendments tests;
+  tests.TestStarted(FA);
+  const bool carried = tests.TestEnded(FA);
+  const int erasures = tests.Erasures();
+  tests.ResultsErased();
+  TestRecord record;
+  record.kind = FA;
+  record.headerCarriedOver = carried;
+  tests.TestRecorded(FA, QStringLiteral("fa1"), record, erasures);
+  EXPECT_TRUE(tests.HeaderConfirmed(HeaderOf("A"), {}).empty());
+  EXPECT_TRUE(tests.ReportIssued(HeaderOf("A"), {}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
