@@ -281,6 +281,45 @@ TEST_F(ArchiveTest, RefusedRecordIsSetAsideAndTheRecordsBehindItGoOn) {
   EXPECT_TRUE(availability.isEmpty());
 }
 
+// An amendment follows its record through the spool: of a record delivered it
+// is delivered after it; of a record refused it is set aside beside it, kept,
+// and the amendments behind it go on.
+TEST_F(ArchiveTest, AnAmendmentFollowsItsRecordAndIsSetAsideWithARefusedOne) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  ASSERT_TRUE(database.Execute(QStringLiteral(
+      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number = 'REFUSED'"
+      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy refused(archive.get(), &Archive::RecordRefused);
+  const auto amendmentOf = [](const QString& recordId) {
+    TestRecord record = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"));
+    record.header.Decision = kDecisionUnfit;
+    return Amendment{recordId,       record.endedAt.addSecs(60), AmendmentCause::ReportPrinted,
+                     record.header,  record.normsLine,           record.programVersion,
+                     record.computer};
+  };
+  const QString refusedId =
+      archive->Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("REFUSED")));
+  archive->Amend(amendmentOf(refusedId));
+  const QString acceptedId =
+      archive->Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1")));
+  const QString amendmentId = archive->Amend(amendmentOf(acceptedId));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return archive->SetAsideCount() == 2; }, kPatience));
+  EXPECT_EQ(delivered[0][0].toString(), acceptedId);
+  EXPECT_EQ(delivered[1][0].toString(), amendmentId);
+  ASSERT_EQ(refused.size(), 2);
+  const std::optional<SpooledAmendment> kept =
+      SpooledAmendmentFromBytes(test::ReadBytes(refused[1][0].toString()));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->amendment.recordId, refusedId);
+  EXPECT_EQ(kept->amendment.cause, AmendmentCause::ReportPrinted);
+  EXPECT_EQ(database.Rows(QStringLiteral("SELECT record_id, decision FROM amendments")),
+            (QList<QStringList>{{acceptedId, kDecisionUnfit}}));
+  EXPECT_EQ(Waiting(), 0);
+}
+
 // With writes failing and reads working (another program holds the write
 // lock), a read from the window says nothing about writes: the archive stays
 // unavailable, and its retry delivers the waiting record once it can.

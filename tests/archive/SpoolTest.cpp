@@ -56,6 +56,46 @@ TEST(SpoolTest, RecordsComeBackWholeInTheOrderPut) {
 }
 
 // A record put after others were delivered still goes behind the ones waiting.
+// An amendment waits in the same spool, in the order handed over, and comes
+// back whole; a record spooled by an earlier program, which said nothing of a
+// carried-over header, reads as its own.
+TEST(SpoolTest, AmendmentsWaitBesideRecordsAndComeBackWhole) {
+  TempFolder folder;
+  Spool spool(folder.Path());
+  SpooledRecord record = Spooled(QStringLiteral("c0ffee00-0000-0000-0000-000000000001"), "A1");
+  record.record.headerCarriedOver = true;
+  ASSERT_TRUE(spool.Put(record));
+  const TestRecord sample = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"));
+  const SpooledAmendment amendment{
+      QStringLiteral("c0ffee00-0000-0000-0000-0000000000a1"),
+      {record.id, sample.endedAt.addSecs(90), AmendmentCause::HeaderConfirmed, sample.header,
+       QStringLiteral("K не более 2,5"), sample.programVersion, sample.computer}};
+  ASSERT_TRUE(spool.Put(amendment));
+  EXPECT_TRUE(spool.Holds(record.id));
+  EXPECT_TRUE(spool.Holds(amendment.id));
+
+  const QStringList waiting = spool.Waiting();
+  ASSERT_EQ(waiting.size(), 2);
+  const Spool::Reading first = spool.Read(waiting[0]);
+  ASSERT_TRUE(first.record.has_value());
+  EXPECT_FALSE(first.amendment.has_value());
+  EXPECT_TRUE(first.record->record.headerCarriedOver);
+  const Spool::Reading second = spool.Read(waiting[1]);
+  ASSERT_EQ(second.status, Spool::Reading::Record);
+  ASSERT_TRUE(second.amendment.has_value());
+  EXPECT_FALSE(second.record.has_value());
+  EXPECT_EQ(SpoolFileBytes(*second.amendment), SpoolFileBytes(amendment));
+
+  QByteArray earlier = SpoolFileBytes(record);
+  earlier.replace("\"headerCarriedOver\":true,", "");
+  ASSERT_FALSE(earlier.contains("headerCarriedOver"));
+  const std::optional<SpooledRecord> earlierRecord = SpooledRecordFromBytes(earlier);
+  ASSERT_TRUE(earlierRecord.has_value());
+  EXPECT_FALSE(earlierRecord->record.headerCarriedOver);
+  EXPECT_FALSE(SpooledAmendmentFromBytes(earlier).has_value());
+  EXPECT_FALSE(SpooledRecordFromBytes(SpoolFileBytes(amendment)).has_value());
+}
+
 TEST(SpoolTest, NumberingContinuesAfterTheLastWaitingFile) {
   TempFolder folder;
   Spool spool(folder.Path());
