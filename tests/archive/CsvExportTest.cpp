@@ -11,7 +11,8 @@ namespace kestrova {
 namespace {
 
 const QByteArray kBom = "\xEF\xBB\xBF";
-const QByteArray kHeading = "Дата;№ автомобиля;Марка;Владелец;Испытание;K, м-1;N, %;Результат;Решение\r\n";
+const QByteArray kHeading =
+    "Дата;№ автомобиля;Марка;Владелец;Испытание;K, м-1;N, %;Результат;Решение\r\n";
 
 ArchiveRow Row(const QString& vehicleNumber, const QString& owner,
                std::optional<TestResult> result) {

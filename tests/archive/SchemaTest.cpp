@@ -55,10 +55,10 @@ TEST_P(SchemaTest, AnAdditiveLevelAboveOursLeavesTheLaneDelivering) {
           .arg(kLatestAdditionLevel + 1)));
   const auto later = database.Connect();
   ASSERT_TRUE(MigrateSchema(*later));
-  EXPECT_EQ(DeliverRecord(*later, {QStringLiteral("after-a-newer-lane"),
-                                   test::SampleRecord(QStringLiteral("LANE-1"),
-                                                      QStringLiteral("A1"))}),
-            DeliveryOutcome::Written);
+  EXPECT_EQ(
+      DeliverRecord(*later, {QStringLiteral("after-a-newer-lane"),
+                             test::SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"))}),
+      DeliveryOutcome::Written);
   EXPECT_EQ(SchemaVersion(later->Database()), kLatestSchemaVersion);
 }
 
