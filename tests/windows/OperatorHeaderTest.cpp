@@ -37,6 +37,8 @@ class OperatorHeaderTest : public test::SeamedWindowTest {
     PretendConnected();
     window.Events().InstrumentIdentified(1, 2, 15, 0x12);
     delivered_ = std::make_unique<QSignalSpy>(&window.TestArchive(), &Archive::RecordDelivered);
+    QObject::connect(&window, &TForm1::AmendmentHandedOver,
+                     [this](const Amendment& amendment) { causes_.push_back(amendment.cause); });
     return window;
   }
 
@@ -87,6 +89,7 @@ class OperatorHeaderTest : public test::SeamedWindowTest {
   }
 
   std::unique_ptr<QSignalSpy> delivered_;
+  std::vector<AmendmentCause> causes_;
 };
 
 TEST_F(OperatorHeaderTest,
@@ -94,7 +97,9 @@ TEST_F(OperatorHeaderTest,
   TForm1& window = Start();
   RunFreeAccelerationTest(window, 523);
   ConfirmHeader(QStringLiteral("А123АА77"));
+  EXPECT_EQ(causes_, std::vector<AmendmentCause>{AmendmentCause::HeaderConfirmed});
   SaveReport(QStringLiteral("first.txt"));
+  EXPECT_EQ(causes_.size(), 1u);
   // The record, the mark that its header was not confirmed when it was
   // shown, and the amendment the confirmation made; the save changed
   // nothing more.
@@ -147,6 +152,7 @@ TEST_F(OperatorHeaderTest,
   // A report saved with that header is what the operator issued for the
   // test: the archive now says so, as the printed protocol does.
   SaveReport(QStringLiteral("second.txt"));
+  EXPECT_EQ(causes_.back(), AmendmentCause::ReportSaved);
   WaitForDeliveries(4);
   found = Rows(window, QStringLiteral("а123"));
   ASSERT_TRUE(found && found->rows.size() == 2);
