@@ -3,6 +3,7 @@
 #include "archive/StoredAmendment.h"
 
 #include <QStringList>
+#include <iterator>
 
 #include "archive/RecordTimes.h"
 #include "archive/StoredRecord.h"

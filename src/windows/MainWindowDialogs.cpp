@@ -1,6 +1,7 @@
 // TForm1's commands that open a window or a file: the report and chart files,
 // printing, the header, norms and options dialogs, the about box and documents.
 #include <QDateTime>
+#include <QLineEdit>
 
 #include "about/About4.h"
 #include "dialogs/Kateg.h"

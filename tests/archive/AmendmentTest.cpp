@@ -146,7 +146,7 @@ TEST_P(AmendmentTest, AnAmendmentWaitsForItsRecordAndIsWrittenOnce) {
 
 // An edit behind the program's back, and what "Проверить архив" says of the
 // lane's amendments.
-struct TamperCase {
+struct AmendmentTamper {
   const char* name;
   const char* sql;
   int faultySequence;
@@ -154,7 +154,7 @@ struct TamperCase {
 };
 
 TEST_P(AmendmentTest, EveryEditOfAnAmendmentIsFound) {
-  const TamperCase cases[] = {
+  const AmendmentTamper cases[] = {
       {"a field", "UPDATE amendments SET decision = 'ГОДЕН' WHERE sequence = 2", 2,
        RecordFault::ContentChanged},
       {"a field and its search text",
@@ -168,7 +168,7 @@ TEST_P(AmendmentTest, EveryEditOfAnAmendmentIsFound) {
       {"the record it amends", "UPDATE records SET hash = previous_hash", 1,
        RecordFault::ContentChanged},
   };
-  for (const TamperCase& tamper : cases) {
+  for (const AmendmentTamper& tamper : cases) {
     SCOPED_TRACE(tamper.name);
     for (const char* table : {"amendments", "trace_points", "canonical_forms", "records"}) {
       ASSERT_TRUE(database.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
