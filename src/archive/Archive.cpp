@@ -46,6 +46,7 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
     setAsideCount_ = count;
     emit SetAsideCountChanged(count);
   });
+  connect(databaseWorker_, &DatabaseWorker::SetAsideResent, this, &Archive::SetAsideResent);
   connect(databaseWorker_, &DatabaseWorker::RowsRead, this, &Archive::RowsReady);
   connect(databaseWorker_, &DatabaseWorker::RecordRead, this, &Archive::RecordReady);
   connect(databaseWorker_, &DatabaseWorker::SummaryRead, this, &Archive::SummaryReady);
@@ -101,6 +102,10 @@ quint64 Archive::RequestRecord(const QString& id) {
       databaseWorker_, [worker = databaseWorker_, ticket, id] { worker->ReadRecord(ticket, id); },
       Qt::QueuedConnection);
   return ticket;
+}
+
+void Archive::ResendSetAside() {
+  QMetaObject::invokeMethod(databaseWorker_, &DatabaseWorker::ResendSetAside, Qt::QueuedConnection);
 }
 
 quint64 Archive::RequestVerification() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <chrono>
 #include <memory>
@@ -67,6 +68,13 @@ class Archive : public QObject {
   int SetAsideCount() const { return setAsideCount_; }
   // Where the spool keeps them.
   QString SpoolFolder() const { return spoolFolder_; }
+  // Puts every record the database refused back into the spool, to be
+  // delivered again in the order they were made (once the station has put
+  // right what refused them); SetAsideResent says how many went back.
+  void ResendSetAside();
+  // The records handed over that neither the spool nor the database has
+  // taken yet, oldest first, as last reported: they live only in memory.
+  const QStringList& RecordsAtRisk() const { return recordsAtRisk_; }
 
  signals:
   // Only on a change: false once when the archive cannot be written or
@@ -82,6 +90,17 @@ class Archive : public QObject {
   // the records wait in the spool. Once, after AvailabilityChanged(false).
   void EncodingRefused(const QString& encoding);
   void SetAsideCountChanged(int count);
+  // The refused records ResendSetAside put back into the spool.
+  void SetAsideResent(int count);
+  // Only on a change: the ids of the records neither the spool nor the
+  // database could take, oldest first; empty once every one is kept. The
+  // archive keeps trying them; they are lost only if the program ends first.
+  void RecordsAtRiskChanged(const QStringList& ids);
+  // Only on a change: the database's tables are older than this program's
+  // and this lane's role may not upgrade them. The lane delivers its tests
+  // in the form the database has and keeps the rest in its spool until the
+  // station's owner upgrades the archive.
+  void UpgradeNeeded(bool needed);
   void RowsReady(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordReady(quint64 ticket, const std::optional<StoredRecord>& record);
   void SummaryReady(quint64 ticket, const std::optional<StationSummary>& summary);
@@ -96,6 +115,7 @@ class Archive : public QObject {
   const ArchiveTimings timings_;
   const QString spoolFolder_;
   int setAsideCount_ = 0;
+  QStringList recordsAtRisk_;
   std::unique_ptr<QThread> spoolThread_;
   std::unique_ptr<QThread> databaseThread_;
   // Owned by their threads, deleted there when the thread finishes.

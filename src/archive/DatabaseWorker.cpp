@@ -133,10 +133,21 @@ void DatabaseWorker::SetAside(const QString& path, Spool::SetAsideReason reason)
     return;
   }
   if (reason == Spool::SetAsideReason::Refused) emit RecordRefused(aside);
+  CountSetAside();
+}
+
+void DatabaseWorker::CountSetAside() {
   const int count = spool_.SetAsideCount();
   if (count == setAsideCount_) return;
   setAsideCount_ = count;
   emit SetAsideCountChanged(count);
+}
+
+void DatabaseWorker::ResendSetAside() {
+  const int returned = spool_.ReturnRefused();
+  CountSetAside();
+  emit SetAsideResent(returned);
+  if (returned > 0) ScheduleDelivery();
 }
 
 std::optional<QString> DatabaseWorker::NextWaiting() const {

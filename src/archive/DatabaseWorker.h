@@ -38,6 +38,7 @@ class DatabaseWorker : public QObject {
   void ReadRecord(quint64 ticket, const QString& id);
   void ReadSummary(quint64 ticket, const RecordSelection& selection);
   void Verify(quint64 ticket);
+  void ResendSetAside();
 
  signals:
   void AvailabilityChanged(bool available);
@@ -49,6 +50,7 @@ class DatabaseWorker : public QObject {
   void EncodingRefused(const QString& encoding);
   // The number of spool files set aside, at start and whenever it changes.
   void SetAsideCountChanged(int count);
+  void SetAsideResent(int count);
   void RowsRead(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordRead(quint64 ticket, const std::optional<StoredRecord>& record);
   void SummaryRead(quint64 ticket, const std::optional<StationSummary>& summary);
@@ -60,6 +62,7 @@ class DatabaseWorker : public QObject {
   // spool and the archive counts as unavailable.
   bool Deliver(const QString& path, const Spool::Reading& reading);
   void SetAside(const QString& path, Spool::SetAsideReason reason);
+  void CountSetAside();
   // The oldest spooled file that is not passed over until the next retry.
   std::optional<QString> NextWaiting() const;
   // The retry interval has passed: files passed over are tried again.

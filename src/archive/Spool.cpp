@@ -126,6 +126,23 @@ int Spool::SetAsideCount() const {
       .size();
 }
 
+int Spool::ReturnRefused() const {
+  int returned = 0;
+  const QStringList refused =
+      QDir(folder_).entryList({QLatin1Char('*') + kRefusedSuffix}, QDir::Files, QDir::Name);
+  for (const QString& name : refused) {
+    QFile file(folder_ + name);
+    if (file.rename(folder_ + name.chopped(kRefusedSuffix.size()))) {
+      ++returned;
+    } else {
+      qCWarning(archiveLog) << "set-aside file not returned to the spool:" << name
+                            << file.errorString();
+    }
+  }
+  if (returned > 0) SyncFolder(folder_);
+  return returned;
+}
+
 int Spool::NextNumber() const {
   const QStringList waiting = Waiting();
   if (waiting.isEmpty()) return 1;

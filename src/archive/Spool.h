@@ -60,6 +60,10 @@ class Spool {
   QString SetAside(const QString& path, SetAsideReason reason) const;
   // How many files have been set aside, for either reason.
   int SetAsideCount() const;
+  // Puts the refused records back among the waiting ones, under their old
+  // names, so they go in the order they were made; the damaged files stay
+  // aside. How many went back.
+  int ReturnRefused() const;
   // The folder, with its trailing separator.
   const QString& Folder() const { return folder_; }
 
