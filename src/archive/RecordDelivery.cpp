@@ -134,8 +134,20 @@ bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* fa
                          CarriedOverMark(stored.id, stored.record), failure));
 }
 
-DeliveryOutcome Unwritten(const ArchiveConnection& connection, const QString& id,
-                          const QSqlError& failure) {
+// What an attempt came to; nothing when another writer took the lane's next
+// place first, which is tried again at once.
+using Attempt = std::optional<DeliveryOutcome>;
+
+// A writer that keeps losing the race is left to the retry interval.
+constexpr int kRaceAttempts = 5;
+
+Attempt Unwritten(const ArchiveConnection& connection, const QString& id,
+                  const QSqlError& failure) {
+  if (IsLostSequenceRace(failure, connection.Engine())) {
+    qCWarning(archiveLog) << "record" << id << "lost its lane's next place to another writer;"
+                          << "chained again";
+    return std::nullopt;
+  }
   if (!IsPermanentRefusal(failure, connection.Engine())) return DeliveryOutcome::Failed;
   qCWarning(archiveLog) << "record" << id
                         << "refused by the archive database:" << failure.nativeErrorCode()
@@ -143,9 +155,15 @@ DeliveryOutcome Unwritten(const ArchiveConnection& connection, const QString& id
   return DeliveryOutcome::Refused;
 }
 
-}  // namespace
+template <typename Once>
+DeliveryOutcome RetryingLostRaces(Once once) {
+  for (int attempt = 0; attempt < kRaceAttempts; ++attempt) {
+    if (const Attempt outcome = once()) return *outcome;
+  }
+  return DeliveryOutcome::Failed;
+}
 
-DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord& spooled) {
+Attempt DeliverRecordOnce(ArchiveConnection& connection, const SpooledRecord& spooled) {
   const QSqlDatabase db = connection.Database();
   // The lane's lock is held from before the chain head is read until the new
   // head is committed: two programs of one computer queue here instead of
@@ -175,7 +193,7 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
   return DeliveryOutcome::Written;
 }
 
-DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled) {
+Attempt DeliverAmendmentOnce(ArchiveConnection& connection, const SpooledAmendment& spooled) {
   const QSqlDatabase db = connection.Database();
   const Amendment& amendment = spooled.amendment;
   // One lock per lane for both of its chains: a lane's writers queue once.
@@ -193,6 +211,16 @@ DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAme
     return Unwritten(connection, spooled.id, failure);
   }
   return DeliveryOutcome::Written;
+}
+
+}  // namespace
+
+DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord& spooled) {
+  return RetryingLostRaces([&] { return DeliverRecordOnce(connection, spooled); });
+}
+
+DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled) {
+  return RetryingLostRaces([&] { return DeliverAmendmentOnce(connection, spooled); });
 }
 
 QString LaneLockName(const QString& computer) { return QStringLiteral("lane:") + computer; }

@@ -14,4 +14,9 @@ namespace kestrova {
 // without a code among them, counts as passing.
 bool IsPermanentRefusal(const QSqlError& error, ArchiveEngine engine);
 
+// True when another writer took the lane's next place in a chain first (a
+// program of this lane that bypassed or outran its lock): the record is
+// fine, and chained again onto the new head it goes in.
+bool IsLostSequenceRace(const QSqlError& error, ArchiveEngine engine);
+
 }  // namespace kestrova

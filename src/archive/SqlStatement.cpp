@@ -58,7 +58,10 @@ WriteTransaction::WriteTransaction(ArchiveConnection& connection, const QString&
     began_ = RunStatement(db_, QStringLiteral("BEGIN IMMEDIATE")).has_value();
     return;
   }
-  began_ = RunStatement(db_, QStringLiteral("BEGIN")).has_value();
+  // READ COMMITTED whatever the server's default: under REPEATABLE READ the
+  // snapshot would be taken by the lock's own statement, before the lock is
+  // granted, and the chain's head read after it would be stale.
+  began_ = RunStatement(db_, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED")).has_value();
   if (began_ &&
       !RunStatement(db_, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {LockKey(lockName)})) {
     RunStatement(db_, QStringLiteral("ROLLBACK"));

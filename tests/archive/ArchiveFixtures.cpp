@@ -1,5 +1,6 @@
 #include "archive/ArchiveFixtures.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimeZone>
@@ -78,6 +79,23 @@ QList<QStringList> ArchiveDatabase::Rows(const QString& sql) const {
     rows.append(row);
   }
   return rows;
+}
+
+std::optional<ArchiveSettings> ArchiveDatabase::LaneRole(const QString& role,
+                                                         const QStringList& grants) const {
+  const QString password = role + QStringLiteral("-password");
+  QFile passwordFile(QFile::decodeName(qgetenv("PGPASSFILE")));
+  if (!passwordFile.open(QIODevice::Append) ||
+      passwordFile.write(QStringLiteral("*:*:*:%1:%2\n").arg(role, password).toUtf8()) < 0 ||
+      !Execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password))) {
+    return std::nullopt;
+  }
+  for (const QString& grant : grants) {
+    if (!Execute(QStringLiteral("GRANT %1 TO %2").arg(grant, role))) return std::nullopt;
+  }
+  ArchiveSettings lane = settings_;
+  lane.user = role;
+  return lane;
 }
 
 bool ArchiveDatabase::Execute(const QString& sql) const {

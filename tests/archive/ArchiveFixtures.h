@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "archive/ArchiveConnection.h"
 #include "archive/PrivatePostgres.h"
@@ -41,6 +42,12 @@ class ArchiveDatabase {
   // Runs SQL on a connection of the test's own; the rows as lists of texts.
   QList<QStringList> Rows(const QString& sql) const;
   bool Execute(const QString& sql) const;
+  // PostgreSQL: a role of its own for a lane, logging in with a password
+  // that only libpq's password file holds, granted `grants` ("SELECT,
+  // INSERT ON records", ...). The settings a lane of that role connects with;
+  // the test's own role stays the tables' owner. Nothing when the role or a
+  // grant could not be made.
+  std::optional<ArchiveSettings> LaneRole(const QString& role, const QStringList& grants) const;
 
  private:
   TempFolder folder_;

@@ -6,15 +6,18 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
 #include "archive/Archive.h"
 #include "archive/ArchiveFixtures.h"
 #include "archive/RecordDelivery.h"
+#include "archive/Refusal.h"
 #include "archive/Schema.h"
 #include "archive/Spool.h"
 #include "archive/SqlStatement.h"
+#include "archive/StoredRecord.h"
 #include "archive/Verification.h"
 #include "support/BuildFolder.h"
 
@@ -52,6 +55,8 @@ class PostgresArchiveTest : public ::testing::Test {
 struct LaneCase {
   const char* name;
   QStringList computers;  // one program each, started together
+  // The server's default isolation for new sessions; empty leaves its own.
+  const char* defaultIsolation = "";
 };
 
 class ConcurrentLanesTest : public PostgresArchiveTest,
@@ -62,6 +67,11 @@ class ConcurrentLanesTest : public PostgresArchiveTest,
 TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
   constexpr int kCount = 40;
   const ArchiveSettings settings = database.Settings();
+  if (*GetParam().defaultIsolation != '\0') {
+    ASSERT_TRUE(database.Execute(
+        QStringLiteral("ALTER DATABASE %1 SET default_transaction_isolation = '%2'")
+            .arg(settings.database, QLatin1String(GetParam().defaultIsolation))));
+  }
   std::vector<std::unique_ptr<TempFolder>> folders;
   std::vector<std::unique_ptr<QProcess>> programs;
   for (int i = 0; i < GetParam().computers.size(); ++i) {
@@ -93,8 +103,12 @@ TEST_P(ConcurrentLanesTest, NothingIsLostAndEveryChainHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Lanes, ConcurrentLanesTest,
                          ::testing::Values(LaneCase{"TwoComputers", {"LANE-1", "LANE-2"}},
-                                           LaneCase{"OneComputerTwoPrograms",
-                                                    {"LANE-1", "LANE-1"}}),
+                                           LaneCase{"OneComputerTwoPrograms", {"LANE-1", "LANE-1"}},
+                                           // The snapshot taken before the lane's lock
+                                           // was granted once read a stale chain head.
+                                           LaneCase{"OneComputerTwoProgramsUnderRepeatableRead",
+                                                    {"LANE-1", "LANE-1"},
+                                                    "repeatable read"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The server dies the way a crash kills it, while records stream in; after
@@ -128,6 +142,75 @@ TEST_F(PostgresArchiveTest, ServerKilledMidStreamLosesNothing) {
   ASSERT_EQ(availability.size(), 2);
   EXPECT_FALSE(availability[0][0].toBool());
   EXPECT_TRUE(availability[1][0].toBool());
+}
+
+// A right taken from the lane's role refuses every record alike: that is the
+// station's set-up, not the record, so the archive counts as unavailable, the
+// records wait in the spool, and once the right is back they go in, in the
+// order they were made, none set aside and no place of the chain skipped.
+TEST_F(PostgresArchiveTest, ARevokedRightIsAnOutageAndTheRecordsFollowOnceItIsBack) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  const std::optional<ArchiveSettings> lane = database.LaneRole(
+      QStringLiteral("lane"),
+      {QStringLiteral("SELECT, INSERT ON records, canonical_forms, trace_points, amendments"),
+       QStringLiteral("SELECT ON schema_additions"),
+       QStringLiteral("SELECT, UPDATE ON schema_version")});
+  ASSERT_TRUE(lane.has_value());
+  Archive archive(database.Folder().Path(), *lane,
+                  {std::chrono::milliseconds(100), std::chrono::milliseconds(3000)});
+  QSignalSpy delivered(&archive, &Archive::RecordDelivered);
+  QSignalSpy availability(&archive, &Archive::AvailabilityChanged);
+  QSignalSpy refused(&archive, &Archive::RecordRefused);
+  archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1")));
+  ASSERT_TRUE(delivered.wait(test::PrivatePostgres::kPatienceMs));
+
+  ASSERT_TRUE(database.Execute(QStringLiteral("REVOKE INSERT ON records FROM lane")));
+  archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A2")));
+  archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A3")));
+  ASSERT_TRUE(availability.wait(test::PrivatePostgres::kPatienceMs));
+  EXPECT_FALSE(availability[0][0].toBool());
+  ASSERT_TRUE(database.Execute(QStringLiteral("GRANT INSERT ON records TO lane")));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return delivered.size() == 3; }, test::PrivatePostgres::kPatienceMs));
+
+  EXPECT_TRUE(refused.isEmpty());
+  EXPECT_EQ(archive.SetAsideCount(), 0);
+  EXPECT_EQ(Column(QStringLiteral("SELECT vehicle_number || ':' || sequence FROM records"
+                                  " ORDER BY sequence")),
+            (QStringList{"A1:1", "A2:2", "A3:3"}));
+  EXPECT_TRUE(Verify().Intact());
+  ASSERT_EQ(availability.size(), 2);
+  EXPECT_TRUE(availability[1][0].toBool());
+}
+
+// A second writer that took the lane's next place (whatever the isolation)
+// loses the race on the chain's unique key: told apart from a duplicate id,
+// which is a refusal of that record, by the key the server names.
+TEST_F(PostgresArchiveTest, ALostRaceForTheLanesNextPlaceIsToldApartFromARefusal) {
+  const auto connection = database.Connect();
+  ASSERT_TRUE(connection && MigrateSchema(*connection));
+  ASSERT_EQ(
+      DeliverRecord(*connection, {QStringLiteral("first"),
+                                  SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"))}),
+      DeliveryOutcome::Written);
+  // The first record again under another id or sequence, or both.
+  const auto copyOfTheRecord = [&](const QString& id, int sequence) {
+    const QStringList columns = RecordColumnList().split(QStringLiteral(", "));
+    QSqlQuery query(connection->Database());
+    EXPECT_FALSE(query.exec(QStringLiteral("INSERT INTO records (%1) SELECT '%2', computer, %3, %4"
+                                           " FROM records WHERE id = 'first'")
+                                .arg(columns.join(QStringLiteral(", ")), id)
+                                .arg(sequence)
+                                .arg(columns.mid(kSequenceColumn + 1).join(QStringLiteral(", ")))));
+    return query.lastError();
+  };
+  const QSqlError sameSequence = copyOfTheRecord(QStringLiteral("second"), 1);
+  EXPECT_EQ(sameSequence.nativeErrorCode(), QStringLiteral("23505"));
+  EXPECT_TRUE(IsLostSequenceRace(sameSequence, ArchiveEngine::PostgreSQL));
+  const QSqlError sameId = copyOfTheRecord(QStringLiteral("first"), 2);
+  EXPECT_EQ(sameId.nativeErrorCode(), QStringLiteral("23505"));
+  EXPECT_FALSE(IsLostSequenceRace(sameId, ArchiveEngine::PostgreSQL));
+  EXPECT_TRUE(IsPermanentRefusal(sameId, ArchiveEngine::PostgreSQL));
 }
 
 // A lock a session of ours left behind (a network fault orphaned it on the

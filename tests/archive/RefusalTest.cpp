@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"UntranslatableCharacter", kPostgres, "22P05", true},
         RefusalCase{"CheckViolation", kPostgres, "23514", true},
-        RefusalCase{"InsufficientPrivilege", kPostgres, "42501", true},
+        // Who the lane is and how the server is set up, not the record.
+        RefusalCase{"InsufficientPrivilege", kPostgres, "42501", false},
+        RefusalCase{"UndefinedTable", kPostgres, "42P01", false},
+        RefusalCase{"UndefinedColumn", kPostgres, "42703", false},
         RefusalCase{"RaisedByATrigger", kPostgres, "P0001", true},
         RefusalCase{"RowTooBig", kPostgres, "54000", true},
         RefusalCase{"LockTimeout", kPostgres, "55P03", false},
