@@ -27,7 +27,7 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
       spoolFolder_(programFolder + kSpoolFolderName),
       spoolThread_(std::make_unique<QThread>()),
       databaseThread_(std::make_unique<QThread>()),
-      spoolWriter_(new SpoolWriter(programFolder, timings.retryInterval)),
+      spoolWriter_(new SpoolWriter(programFolder, settings, timings.retryInterval)),
       databaseWorker_(new DatabaseWorker(settings, programFolder, timings.retryInterval)) {
   spoolThread_->setObjectName(QStringLiteral("archive spool"));
   databaseThread_->setObjectName(QStringLiteral("archive database"));
@@ -37,6 +37,11 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
   connect(databaseThread_.get(), &QThread::finished, databaseWorker_, &QObject::deleteLater);
 
   connect(spoolWriter_, &SpoolWriter::Spooled, databaseWorker_, &DatabaseWorker::ScheduleDelivery);
+  connect(spoolWriter_, &SpoolWriter::DeliveredDirectly, this, &Archive::RecordDelivered);
+  connect(spoolWriter_, &SpoolWriter::AtRiskChanged, this, [this](const QStringList& ids) {
+    recordsAtRisk_ = ids;
+    emit RecordsAtRiskChanged(ids);
+  });
   connect(databaseWorker_, &DatabaseWorker::AvailabilityChanged, this,
           &Archive::AvailabilityChanged);
   connect(databaseWorker_, &DatabaseWorker::RecordDelivered, this, &Archive::RecordDelivered);

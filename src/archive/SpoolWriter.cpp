@@ -1,21 +1,33 @@
 #include "archive/SpoolWriter.h"
 
 #include "archive/ArchiveLog.h"
+#include "archive/RecordDelivery.h"
+#include "archive/Schema.h"
 
 namespace kestrova {
+namespace {
 
-SpoolWriter::SpoolWriter(const QString& programFolder, std::chrono::milliseconds retryInterval)
-    : spool_(programFolder), retryTimer_(this) {
+QString IdOf(const std::variant<SpooledRecord, SpooledAmendment>& unwritten) {
+  return std::visit([](const auto& spooled) { return spooled.id; }, unwritten);
+}
+
+}  // namespace
+
+SpoolWriter::SpoolWriter(const QString& programFolder, const ArchiveSettings& settings,
+                         std::chrono::milliseconds retryInterval)
+    : programFolder_(programFolder), settings_(settings), spool_(programFolder), retryTimer_(this) {
   retryTimer_.setInterval(retryInterval);
   retryTimer_.setSingleShot(true);
   connect(&retryTimer_, &QTimer::timeout, this, &SpoolWriter::WriteUnwritten);
 }
 
+// The main window asks before it lets a record at risk go; what still
+// cannot be kept here is lost with the process, and the log names it.
 SpoolWriter::~SpoolWriter() {
   WriteUnwritten();
-  for (const auto& lost : unwritten_) {
-    qCCritical(archiveLog) << "record lost, the spool could not keep it:"
-                           << std::visit([](const auto& spooled) { return spooled.id; }, lost);
+  for (const Unwritten& lost : unwritten_) {
+    qCCritical(archiveLog) << "record lost, neither the spool nor the database could keep it:"
+                           << IdOf(lost);
   }
 }
 
@@ -30,17 +42,73 @@ void SpoolWriter::Put(const SpooledAmendment& spooled) {
 }
 
 void SpoolWriter::WriteUnwritten() {
-  bool wrote = false;
-  const auto put = [this](const auto& spooled) { return spool_.Put(spooled); };
-  while (!unwritten_.empty() && std::visit(put, unwritten_.front())) {
+  bool spooled = false;
+  const auto put = [this](const auto& unwritten) { return spool_.Put(unwritten); };
+  while (!unwritten_.empty()) {
+    if (std::visit(put, unwritten_.front())) {
+      spooled = true;
+    } else if (DeliverDirectly(unwritten_.front())) {
+      emit DeliveredDirectly(IdOf(unwritten_.front()));
+    } else {
+      break;
+    }
     unwritten_.pop_front();
-    wrote = true;
   }
-  if (wrote) emit Spooled();
+  if (spooled) emit Spooled();
+  ReportAtRisk(!unwritten_.empty());
   if (!unwritten_.empty()) {
     qCWarning(archiveLog) << unwritten_.size() << "record(s) wait to be spooled";
     retryTimer_.start();
   }
+}
+
+bool SpoolWriter::DeliverDirectly(const Unwritten& unwritten) {
+  // A file is removed from the spool only once its record is committed, so
+  // an empty spool means every older record is in the database.
+  if (!spool_.Waiting().isEmpty()) return false;
+  if (!connection_) {
+    auto connection = std::make_unique<ArchiveConnection>(settings_, programFolder_);
+    if (!connection->Open() || !MigrateSchema(*connection)) return false;
+    connection_ = std::move(connection);
+  }
+  const DeliveryOutcome outcome = std::visit(
+      [this](const auto& spooled) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(spooled)>, SpooledRecord>) {
+          return DeliverRecord(*connection_, spooled);
+        } else {
+          return DeliverAmendment(*connection_, spooled);
+        }
+      },
+      unwritten);
+  switch (outcome) {
+    case DeliveryOutcome::Written:
+    case DeliveryOutcome::AlreadyArchived:
+      qCWarning(archiveLog) << "record" << IdOf(unwritten)
+                            << "delivered straight to the database: the spool could not keep it";
+      return true;
+    case DeliveryOutcome::Failed:
+      connection_.reset();
+      return false;
+    case DeliveryOutcome::Refused:
+    case DeliveryOutcome::RecordMissing:
+      // Nowhere to set it aside while the spool cannot be written: it stays
+      // in memory, at risk, and is tried again.
+      return false;
+  }
+  return false;
+}
+
+void SpoolWriter::ReportAtRisk(bool atRisk) {
+  QStringList ids;
+  if (atRisk) {
+    for (const Unwritten& unwritten : unwritten_) ids.append(IdOf(unwritten));
+  }
+  if (ids == atRisk_) return;
+  atRisk_ = ids;
+  if (!ids.isEmpty()) {
+    qCCritical(archiveLog) << ids.size() << "record(s) neither the spool nor the database can keep";
+  }
+  emit AtRiskChanged(ids);
 }
 
 }  // namespace kestrova

@@ -174,28 +174,43 @@ TEST_F(ArchiveTest, RecordDeliveredBeforeACrashIsNotWrittenAgain) {
   EXPECT_EQ(Waiting(), 0);
 }
 
-// A record the spool cannot take yet (here a file stands where its folder
-// should be) is kept and written, in its turn, once the spool can take it.
-TEST_F(ArchiveTest, RecordWaitsInMemoryUntilTheSpoolCanTakeIt) {
-  const QString obstacle = database.Folder().File(kSpoolFolderName);
-  WriteBytes(obstacle, "not a folder");
-  test::CapturedQtMessages log;
+// A record the spool cannot take (here a file stands where its folder should
+// be) goes straight into the database, in the order handed over.
+TEST_F(ArchiveTest, ARecordTheSpoolCannotTakeGoesStraightIntoTheDatabase) {
+  WriteBytes(database.Folder().File(kSpoolFolderName), "not a folder");
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
-  QSignalSpy databaseStarted(archive.get(), &Archive::SetAsideCountChanged);
+  QSignalSpy atRisk(archive.get(), &Archive::RecordsAtRiskChanged);
   Append(*archive, {"A1", "A2"});
-  // The database thread has looked at the spool, and the spool writer has
-  // tried again and still holds both: no record went round the spool.
-  const auto bothHeld = [&] {
-    return log.In("kestrova.archive")
-        .count(QStringLiteral("warning: 2 record(s) wait to be spooled"));
-  };
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return !databaseStarted.isEmpty() && bothHeld() >= 2; }, kPatience));
-  EXPECT_TRUE(delivered.isEmpty());
-  ASSERT_TRUE(QFile::remove(obstacle));
   ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
   EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2"}));
+  EXPECT_TRUE(atRisk.isEmpty());
+}
+
+// When neither the spool nor the database can take a record (here another
+// program holds the database's write lock), the archive says so at once,
+// naming the records, and keeps trying: once the database is free they go
+// in, in order, and the records are no longer at risk.
+TEST_F(ArchiveTest, RecordsNeitherTheSpoolNorTheDatabaseTakeAreSaidAtRiskUntilKept) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  WriteBytes(database.Folder().File(kSpoolFolderName), "not a folder");
+  HeldLock lock(database);
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy atRisk(archive.get(), &Archive::RecordsAtRiskChanged);
+  const QString first = archive->Append(SampleRecord(QStringLiteral("LANE-1"), "A1"));
+  const QString second = archive->Append(SampleRecord(QStringLiteral("LANE-1"), "A2"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return archive->RecordsAtRisk() == QStringList{first, second};
+      },
+      kPatience));
+  EXPECT_TRUE(delivered.isEmpty());
+  lock.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A2"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return archive->RecordsAtRisk().isEmpty(); }, kPatience));
+  EXPECT_TRUE(atRisk.last()[0].toStringList().isEmpty());
 }
 
 // A disk too full for the database but not for the small spool files (here
