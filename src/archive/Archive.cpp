@@ -52,6 +52,7 @@ Archive::Archive(const QString& programFolder, const ArchiveSettings& settings,
     emit SetAsideCountChanged(count);
   });
   connect(databaseWorker_, &DatabaseWorker::SetAsideResent, this, &Archive::SetAsideResent);
+  connect(databaseWorker_, &DatabaseWorker::UpgradeNeeded, this, &Archive::UpgradeNeeded);
   connect(databaseWorker_, &DatabaseWorker::RowsRead, this, &Archive::RowsReady);
   connect(databaseWorker_, &DatabaseWorker::RecordRead, this, &Archive::RecordReady);
   connect(databaseWorker_, &DatabaseWorker::SummaryRead, this, &Archive::SummaryReady);

@@ -3,6 +3,7 @@
 #include "archive/DatabaseWorker.h"
 
 #include <QThread>
+#include <QUuid>
 
 #include "archive/ArchiveLog.h"
 #include "archive/RecordDelivery.h"
@@ -43,6 +44,9 @@ void DatabaseWorker::FinishBy(QDeadlineTimer deadline) {
 
 void DatabaseWorker::Retry() {
   passedOver_.clear();
+  // A fresh connection prepares the tables again: the owner may have
+  // upgraded them meanwhile.
+  if (upgradeNeeded_) connection_.reset();
   for (auto path = deliveredNotRemoved_.begin(); path != deliveredNotRemoved_.end();) {
     path = spool_.Remove(*path) ? deliveredNotRemoved_.erase(path) : std::next(path);
   }
@@ -112,6 +116,25 @@ bool DatabaseWorker::Deliver(const QString& path, const Spool::Reading& reading)
                               << reading.amendment->amendment.recordId << ", which is not archived";
         SetAside(path, Spool::SetAsideReason::Refused);
       }
+      return true;
+    case DeliveryOutcome::NoPlaceYet:
+      // Kept, and tried again after the retry interval on a fresh connection,
+      // which sees whether the owner has upgraded the tables meanwhile.
+      SetUpgradeNeeded(true);
+      passedOver_.insert(path);
+      return true;
+    case DeliveryOutcome::WrittenMarkWaits:
+      // The record is archived; its mark of a carried-over header takes its
+      // file and its turn until the tables have a place for it.
+      Succeeded();
+      if (!spool_.Replace(path, {QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                 CarriedOverMark(reading.record->id, reading.record->record)})) {
+        qCCritical(archiveLog) << "the carried-over mark of record" << reading.record->id
+                               << "is lost: its spool file could not take it";
+        deliveredNotRemoved_.insert(path);
+      }
+      SetUpgradeNeeded(true);
+      emit RecordDelivered(reading.record->id);
       return true;
     case DeliveryOutcome::Written:
     case DeliveryOutcome::AlreadyArchived:
@@ -211,9 +234,18 @@ bool DatabaseWorker::Connected() {
   auto connection = std::make_unique<ArchiveConnection>(settings_, programFolder_);
   const bool opened = connection->Open();
   refusedEncoding_ = connection->RefusedEncoding();
-  if (!opened || !MigrateSchema(*connection)) return false;
+  if (!opened) return false;
+  const SchemaReadiness readiness = PrepareSchema(*connection);
+  SetUpgradeNeeded(readiness.upgradeNeeded);
+  if (!readiness.writable) return false;
   connection_ = std::move(connection);
   return true;
+}
+
+void DatabaseWorker::SetUpgradeNeeded(bool needed) {
+  if (needed == upgradeNeeded_) return;
+  upgradeNeeded_ = needed;
+  emit UpgradeNeeded(needed);
 }
 
 void DatabaseWorker::Succeeded() {

@@ -51,6 +51,8 @@ class DatabaseWorker : public QObject {
   // The number of spool files set aside, at start and whenever it changes.
   void SetAsideCountChanged(int count);
   void SetAsideResent(int count);
+  // Only on a change: this lane's role may not upgrade the older tables.
+  void UpgradeNeeded(bool needed);
   void RowsRead(quint64 ticket, const std::optional<ArchiveRows>& rows);
   void RecordRead(quint64 ticket, const std::optional<StoredRecord>& record);
   void SummaryRead(quint64 ticket, const std::optional<StationSummary>& summary);
@@ -76,6 +78,7 @@ class DatabaseWorker : public QObject {
   // when nothing waits in the spool, since a read says nothing about writes.
   void ReadSucceeded();
   bool Connected();
+  void SetUpgradeNeeded(bool needed);
   void Succeeded();
   void Failed();
   void QuitWhenFinishing();
@@ -87,6 +90,7 @@ class DatabaseWorker : public QObject {
   // Assumed at start, so a working archive says nothing.
   bool available_ = true;
   bool deliveryScheduled_ = false;
+  bool upgradeNeeded_ = false;
   bool finishing_ = false;
   QDeadlineTimer finishDeadline_;
   QTimer retryTimer_;

@@ -56,23 +56,6 @@ std::optional<QByteArray> RecordHash(const QSqlDatabase& db, const QString& id) 
   return query->next() ? query->value(0).toString().toUtf8() : QByteArray();
 }
 
-// What a record says of its header when nobody confirmed one for it: the
-// vehicle's fields and the decision are not known; the station's lines and
-// the norms line are what they were.
-Amendment CarriedOverMark(const QString& recordId, const TestRecord& record) {
-  Amendment mark{recordId,
-                 record.endedAt,
-                 AmendmentCause::CarriedOver,
-                 {},
-                 record.normsLine,
-                 record.programVersion,
-                 record.computer};
-  mark.header.OrgLine1 = record.header.OrgLine1;
-  mark.header.OrgLine2 = record.header.OrgLine2;
-  mark.header.Decision = QStringLiteral("");
-  return mark;
-}
-
 // The amendment chained onto its lane's last one, in the open transaction.
 bool WriteAmendment(const QSqlDatabase& db, const QString& id, const QByteArray& recordHash,
                     const Amendment& amendment, QSqlError* failure) {
@@ -118,10 +101,20 @@ bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
   return true;
 }
 
+// Whether the tables have the amendments' level, read under the upgrade's
+// shared lock; nothing when the database cannot answer.
+std::optional<bool> AmendmentsHavePlace(const QSqlDatabase& db) {
+  const std::optional<int> level = AdditionLevel(db);
+  if (!level) return std::nullopt;
+  return *level >= 1;
+}
+
 // Everything the record puts into the tables, in the open transaction: a
 // header carried over is said in the same transaction as the record, so no
-// reader ever sees the record without it.
-bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* failure) {
+// reader ever sees the record without it, where the tables have a place for
+// it (`markHere`).
+bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, bool markHere,
+               QSqlError* failure) {
   const QString insert = QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
                              .arg(RecordColumnList(), RecordPlaceholders());
   return RunStatement(db, insert, RecordValues(stored), failure) &&
@@ -129,7 +122,7 @@ bool WriteRows(const QSqlDatabase& db, const StoredRecord& stored, QSqlError* fa
              db, QStringLiteral("INSERT INTO canonical_forms (record_id, canonical) VALUES (?, ?)"),
              {stored.id, QString::fromUtf8(stored.canonical)}, failure) &&
          InsertTracePoints(db, stored.id, stored.record.tracePoints, failure) &&
-         (!stored.record.headerCarriedOver ||
+         (!stored.record.headerCarriedOver || !markHere ||
           WriteAmendment(db, QUuid::createUuid().toString(QUuid::WithoutBraces), stored.hash,
                          CarriedOverMark(stored.id, stored.record), failure));
 }
@@ -178,7 +171,8 @@ Attempt DeliverRecordOnce(ArchiveConnection& connection, const SpooledRecord& sp
   if (!archived) return DeliveryOutcome::Failed;
   if (*archived) return DeliveryOutcome::AlreadyArchived;
   const std::optional<ChainHead> head = LastOfComputer(db, "records", spooled.record.computer);
-  if (!head) return DeliveryOutcome::Failed;
+  const std::optional<bool> markHere = AmendmentsHavePlace(db);
+  if (!head || !markHere) return DeliveryOutcome::Failed;
 
   StoredRecord stored;
   stored.id = spooled.id;
@@ -188,9 +182,10 @@ Attempt DeliverRecordOnce(ArchiveConnection& connection, const SpooledRecord& sp
   stored.canonical = CanonicalForm(stored.id, stored.sequence, stored.record);
   stored.hash = ChainHash(stored.previousHash, stored.canonical);
   QSqlError failure;
-  if (!WriteRows(db, stored, &failure)) return Unwritten(connection, stored.id, failure);
+  if (!WriteRows(db, stored, *markHere, &failure)) return Unwritten(connection, stored.id, failure);
   if (!transaction.Commit(&failure)) return Unwritten(connection, stored.id, failure);
-  return DeliveryOutcome::Written;
+  return stored.record.headerCarriedOver && !*markHere ? DeliveryOutcome::WrittenMarkWaits
+                                                       : DeliveryOutcome::Written;
 }
 
 Attempt DeliverAmendmentOnce(ArchiveConnection& connection, const SpooledAmendment& spooled) {
@@ -199,6 +194,9 @@ Attempt DeliverAmendmentOnce(ArchiveConnection& connection, const SpooledAmendme
   // One lock per lane for both of its chains: a lane's writers queue once.
   WriteTransaction transaction(connection, LaneLockName(amendment.computer));
   if (!transaction.Began() || !SchemaIsCurrent(connection)) return DeliveryOutcome::Failed;
+  const std::optional<bool> place = AmendmentsHavePlace(db);
+  if (!place) return DeliveryOutcome::Failed;
+  if (!*place) return DeliveryOutcome::NoPlaceYet;
   const std::optional<bool> archived = IsArchived(db, "amendments", spooled.id);
   if (!archived) return DeliveryOutcome::Failed;
   if (*archived) return DeliveryOutcome::AlreadyArchived;
@@ -221,6 +219,20 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
 
 DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled) {
   return RetryingLostRaces([&] { return DeliverAmendmentOnce(connection, spooled); });
+}
+
+Amendment CarriedOverMark(const QString& recordId, const TestRecord& record) {
+  Amendment mark{recordId,
+                 record.endedAt,
+                 AmendmentCause::CarriedOver,
+                 {},
+                 record.normsLine,
+                 record.programVersion,
+                 record.computer};
+  mark.header.OrgLine1 = record.header.OrgLine1;
+  mark.header.OrgLine2 = record.header.OrgLine2;
+  mark.header.Decision = QStringLiteral("");
+  return mark;
 }
 
 QString LaneLockName(const QString& computer) { return QStringLiteral("lane:") + computer; }

@@ -21,6 +21,13 @@ enum class DeliveryOutcome {
   // An amendment whose record is not in the archive: it may still wait in
   // the spool, or it was refused.
   RecordMissing,
+  // The database's tables are older than this program's and have no place
+  // for it yet (an amendment before the amendments' level): it waits in the
+  // spool until the station's owner upgrades the archive.
+  NoPlaceYet,
+  // The record went in, but its mark of a carried-over header has no place
+  // yet: the mark must wait in the spool in the record's stead.
+  WrittenMarkWaits,
 };
 
 // The connection must be open. A schema another program has moved on since
@@ -30,6 +37,11 @@ DeliveryOutcome DeliverRecord(ArchiveConnection& connection, const SpooledRecord
 
 // An amendment, after its record.
 DeliveryOutcome DeliverAmendment(ArchiveConnection& connection, const SpooledAmendment& spooled);
+
+// What a record says of its header when nobody confirmed one for it: the
+// vehicle's fields and the decision are not known; the station's lines and
+// the norms line are what they were.
+Amendment CarriedOverMark(const QString& recordId, const TestRecord& record);
 
 // The name of the lock that a lane's writers queue behind.
 QString LaneLockName(const QString& computer);

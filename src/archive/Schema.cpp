@@ -281,12 +281,41 @@ bool MigrateSchema(ArchiveConnection& connection, int target) {
 
 std::optional<int> AdditionLevel(const QSqlDatabase& db) { return ReadAdditionLevel(db); }
 
+namespace {
+
+// Whether this connection's role may create the tables an upgrade makes, in
+// the schema they are looked for in.
+std::optional<bool> MayCreateTables(const QSqlDatabase& db) {
+  if (db.driverName() != QLatin1String("QPSQL")) return true;
+  std::optional<QSqlQuery> query = RunStatement(
+      db,
+      QStringLiteral("SELECT COALESCE(has_schema_privilege(current_schema(), 'CREATE'), false)"));
+  if (!query || !query->next()) return std::nullopt;
+  return query->value(0).toBool();
+}
+
+}  // namespace
+
+SchemaReadiness PrepareSchema(ArchiveConnection& connection) {
+  const QSqlDatabase db = connection.Database();
+  const std::optional<int> version = SchemaVersion(db);
+  const std::optional<int> level = AdditionLevel(db);
+  if (!version || !level || NewerThanOurs(*version)) return {};
+  const bool current = *version == kLatestSchemaVersion;
+  if (current && *level >= kLatestAdditionLevel) return {true, false};
+  const std::optional<bool> mayCreate = MayCreateTables(db);
+  if (!mayCreate) return {};
+  if (*mayCreate) return {MigrateSchema(connection), false};
+  qCWarning(archiveLog) << "archive tables at version" << *version << "level" << *level
+                        << "; this lane's role may not upgrade them to" << kLatestSchemaVersion
+                        << "level" << kLatestAdditionLevel;
+  return {current, true};
+}
+
 bool SchemaIsCurrent(ArchiveConnection& connection) {
-  const bool postgres = connection.Engine() == ArchiveEngine::PostgreSQL;
+  if (!HoldShared(connection, kSchemaLockName)) return false;
   std::optional<QSqlQuery> query =
-      RunStatement(connection.Database(),
-                   postgres ? QStringLiteral("SELECT version FROM schema_version FOR SHARE")
-                            : QStringLiteral("SELECT version FROM schema_version"));
+      RunStatement(connection.Database(), QStringLiteral("SELECT version FROM schema_version"));
   if (!query || !query->next()) return false;
   const int version = query->value(0).toInt();
   if (version == kLatestSchemaVersion) return true;

@@ -37,10 +37,26 @@ std::optional<int> AdditionLevel(const QSqlDatabase& db);
 // lock is taken only when there is an upgrade to make.
 bool MigrateSchema(ArchiveConnection& connection, int target = kLatestSchemaVersion);
 
+// What a lane may do with the tables it found, once it has upgraded what its
+// role lets it.
+struct SchemaReadiness {
+  // The tables are the version this program writes: records go in.
+  bool writable = false;
+  // They are older than this program's, and this lane's role may not upgrade
+  // them: the station's owner must. Records still go in when the version is
+  // current and only an additive level is missing.
+  bool upgradeNeeded = false;
+};
+// MigrateSchema where the role may create tables; where it may not, what
+// the lane can do with the tables as they are. A lane of commit 872d34a
+// needs none of this: it writes version 2 and nothing else.
+SchemaReadiness PrepareSchema(ArchiveConnection& connection);
+
 // Inside a write transaction: whether the tables are still the version this
-// program writes. On PostgreSQL the version row is share-locked until the
-// transaction ends, so an upgrade, which claims that row first, waits for it.
-// False, with a line in the log, otherwise.
+// program writes. On PostgreSQL an upgrade's lock is held shared until the
+// transaction ends, so an upgrade, which takes it alone, waits for it; a
+// role that may only read and append can take it. False, with a line in the
+// log, otherwise.
 bool SchemaIsCurrent(ArchiveConnection& connection);
 
 }  // namespace kestrova

@@ -98,6 +98,12 @@ Spool::Reading Spool::Read(const QString& path) const {
   return reading;
 }
 
+bool Spool::Replace(const QString& path, const SpooledAmendment& spooled) const {
+  if (WriteFileAside(path, SpoolFileBytes(spooled)) == WriteOutcome::Written) return true;
+  qCWarning(archiveLog) << "spool file not replaced:" << path;
+  return false;
+}
+
 bool Spool::Remove(const QString& path) const {
   QFile file(path);
   if (file.remove() || !file.exists()) return true;

@@ -45,6 +45,11 @@ class Spool {
   };
   Reading Read(const QString& path) const;
 
+  // Puts the amendment in the place of the file at `path`, keeping its turn:
+  // what is left of a record once the record itself is archived. False, with
+  // a line in the log, when it could not be written.
+  bool Replace(const QString& path, const SpooledAmendment& spooled) const;
+
   // After the archive has confirmed the record. False, with a line in the
   // log, when the file is still there.
   bool Remove(const QString& path) const;

@@ -1,7 +1,8 @@
 #include "archive/SpoolWriter.h"
 
+#include <QUuid>
+
 #include "archive/ArchiveLog.h"
-#include "archive/RecordDelivery.h"
 #include "archive/Schema.h"
 
 namespace kestrova {
@@ -47,12 +48,26 @@ void SpoolWriter::WriteUnwritten() {
   while (!unwritten_.empty()) {
     if (std::visit(put, unwritten_.front())) {
       spooled = true;
-    } else if (DeliverDirectly(unwritten_.front())) {
-      emit DeliveredDirectly(IdOf(unwritten_.front()));
-    } else {
+      unwritten_.pop_front();
+      continue;
+    }
+    const DeliveryOutcome outcome = DeliverDirectly(unwritten_.front());
+    if (outcome != DeliveryOutcome::Written && outcome != DeliveryOutcome::AlreadyArchived &&
+        outcome != DeliveryOutcome::WrittenMarkWaits) {
       break;
     }
-    unwritten_.pop_front();
+    qCWarning(archiveLog) << "record" << IdOf(unwritten_.front())
+                          << "delivered straight to the database: the spool could not keep it";
+    emit DeliveredDirectly(IdOf(unwritten_.front()));
+    if (outcome == DeliveryOutcome::WrittenMarkWaits) {
+      // The tables have no place yet for its carried-over mark, which is kept
+      // in the record's stead.
+      const SpooledRecord record = std::get<SpooledRecord>(unwritten_.front());
+      unwritten_.front() = SpooledAmendment{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                            CarriedOverMark(record.id, record.record)};
+    } else {
+      unwritten_.pop_front();
+    }
   }
   if (spooled) emit Spooled();
   ReportAtRisk(!unwritten_.empty());
@@ -62,13 +77,15 @@ void SpoolWriter::WriteUnwritten() {
   }
 }
 
-bool SpoolWriter::DeliverDirectly(const Unwritten& unwritten) {
+DeliveryOutcome SpoolWriter::DeliverDirectly(const Unwritten& unwritten) {
   // A file is removed from the spool only once its record is committed, so
   // an empty spool means every older record is in the database.
-  if (!spool_.Waiting().isEmpty()) return false;
+  if (!spool_.Waiting().isEmpty()) return DeliveryOutcome::Failed;
   if (!connection_) {
     auto connection = std::make_unique<ArchiveConnection>(settings_, programFolder_);
-    if (!connection->Open() || !MigrateSchema(*connection)) return false;
+    if (!connection->Open() || !PrepareSchema(*connection).writable) {
+      return DeliveryOutcome::Failed;
+    }
     connection_ = std::move(connection);
   }
   const DeliveryOutcome outcome = std::visit(
@@ -80,22 +97,10 @@ bool SpoolWriter::DeliverDirectly(const Unwritten& unwritten) {
         }
       },
       unwritten);
-  switch (outcome) {
-    case DeliveryOutcome::Written:
-    case DeliveryOutcome::AlreadyArchived:
-      qCWarning(archiveLog) << "record" << IdOf(unwritten)
-                            << "delivered straight to the database: the spool could not keep it";
-      return true;
-    case DeliveryOutcome::Failed:
-      connection_.reset();
-      return false;
-    case DeliveryOutcome::Refused:
-    case DeliveryOutcome::RecordMissing:
-      // Nowhere to set it aside while the spool cannot be written: it stays
-      // in memory, at risk, and is tried again.
-      return false;
-  }
-  return false;
+  // A refused record has nowhere to be set aside while the spool cannot be
+  // written: it stays in memory, at risk, and is tried again.
+  if (outcome == DeliveryOutcome::Failed) connection_.reset();
+  return outcome;
 }
 
 void SpoolWriter::ReportAtRisk(bool atRisk) {

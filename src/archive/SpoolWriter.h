@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "archive/ArchiveConnection.h"
+#include "archive/RecordDelivery.h"
 #include "archive/Spool.h"
 
 namespace kestrova {
@@ -45,8 +46,9 @@ class SpoolWriter : public QObject {
 
   void WriteUnwritten();
   // Only when nothing older waits in the spool, so the chain keeps the order
-  // the tests were made in; false when the database did not take it now.
-  bool DeliverDirectly(const Unwritten& unwritten);
+  // the tests were made in. The database's outcome; Failed when it was not
+  // tried.
+  DeliveryOutcome DeliverDirectly(const Unwritten& unwritten);
   void ReportAtRisk(bool atRisk);
 
   const QString programFolder_;

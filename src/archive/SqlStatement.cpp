@@ -52,6 +52,13 @@ bool PreparedStatement::Run(const QVariantList& values) {
   return false;
 }
 
+bool HoldShared(ArchiveConnection& connection, const QString& lockName) {
+  if (connection.Engine() == ArchiveEngine::SQLite) return true;
+  return RunStatement(connection.Database(),
+                      QStringLiteral("SELECT pg_advisory_xact_lock_shared(?)"), {LockKey(lockName)})
+      .has_value();
+}
+
 WriteTransaction::WriteTransaction(ArchiveConnection& connection, const QString& lockName)
     : db_(connection.Database()) {
   if (connection.Engine() == ArchiveEngine::SQLite) {

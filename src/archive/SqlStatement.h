@@ -38,6 +38,12 @@ class PreparedStatement {
   bool prepared_ = false;
 };
 
+// Inside a transaction on PostgreSQL: holds the named lock shared until the
+// transaction ends, so that the one who takes it alone waits for every
+// holder and is waited for. Nothing to do on SQLite, whose writers are one
+// at a time anyway. False, with a line in the log, when it was not granted.
+bool HoldShared(ArchiveConnection& connection, const QString& lockName);
+
 // A transaction that holds the named lock until it ends: on PostgreSQL a
 // transaction-scoped advisory lock, on SQLite the file's write lock, taken at
 // the start (BEGIN IMMEDIATE) so two writers never both read the same chain
