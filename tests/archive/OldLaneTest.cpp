@@ -24,6 +24,7 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchiveFixtures.h"
+#include "archive/RecordDelivery.h"
 #include "archive/Schema.h"
 #include "archive/Verification.h"
 
@@ -267,6 +268,55 @@ TEST_P(OldLaneTest, KeepsDeliveringVerifyingAndSummarisingBesideTheCurrentLane) 
   EXPECT_EQ(lanes, (std::map<QString, std::pair<int, int>>{
                        {kNewLane, {kNewLaneRecords, current.amendments}},
                        {kOldLane, {kOldLaneRecords, 0}}}));
+}
+
+// The station's set-up the archive's README gives: the owner migrates, and
+// lane roles may only read and append; a lane of the release before, which
+// share-locks schema_version's row, also needs UPDATE there. Both deliver
+// beside each other, and the owner's verification finds both intact.
+TEST_P(OldLaneTest, LanesThatMayOnlyReadAndAppendDeliverBesideALaneOfTheReleaseBefore) {
+  if (GetParam() != ArchiveEngine::PostgreSQL) GTEST_SKIP() << "roles are PostgreSQL's";
+  ASSERT_TRUE(MigrateSchema(*database->Connect()));
+  const QString dataTables =
+      QStringLiteral("SELECT, INSERT ON records, canonical_forms, trace_points, amendments");
+  const std::optional<ArchiveSettings> lane = database->LaneRole(
+      QStringLiteral("lane"),
+      {dataTables, QStringLiteral("SELECT ON schema_version, schema_additions")});
+  const std::optional<ArchiveSettings> oldLane = database->LaneRole(
+      QStringLiteral("old_lane"), {dataTables, QStringLiteral("SELECT, UPDATE ON schema_version")});
+  ASSERT_TRUE(lane && oldLane);
+
+  const ProgramRun old = RunOld(
+      "archive_lane", copyFolder.Path(), *oldLane,
+      {kOldLane, QString::number(kOldLaneRecords), QStringLiteral("OLD-"), QStringLiteral("wait")});
+  {
+    Archive archive(database->Folder().Path(), *lane,
+                    {std::chrono::milliseconds(100), std::chrono::milliseconds(3000)});
+    QSignalSpy delivered(&archive, &Archive::RecordDelivered);
+    QSignalSpy availability(&archive, &Archive::AvailabilityChanged);
+    TestRecord record = SampleRecord(kNewLane, QStringLiteral("NEW-1"));
+    record.headerCarriedOver = true;
+    Amendment amendment = CarriedOverMark(archive.Append(record), record);
+    amendment.cause = AmendmentCause::HeaderConfirmed;
+    amendment.header = record.header;
+    archive.Amend(amendment);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 2; }, kPatience));
+    EXPECT_TRUE(availability.isEmpty());
+  }
+  ASSERT_TRUE(old.finished);
+  EXPECT_EQ(old.exitCode, 0);
+
+  const auto owner = database->Connect();
+  ASSERT_TRUE(owner);
+  const std::optional<Verification> verification = VerifyArchive(owner->Database());
+  ASSERT_TRUE(verification);
+  EXPECT_TRUE(verification->Intact());
+  std::map<QString, std::pair<int, int>> lanes;
+  for (const LaneVerification& found : verification->lanes) {
+    lanes[found.computer] = {found.records, found.amendments};
+  }
+  EXPECT_EQ(lanes, (std::map<QString, std::pair<int, int>>{{kNewLane, {1, 2}},
+                                                           {kOldLane, {kOldLaneRecords, 0}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OldLaneTest,

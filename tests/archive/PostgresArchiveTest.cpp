@@ -183,6 +183,62 @@ TEST_F(PostgresArchiveTest, ARevokedRightIsAnOutageAndTheRecordsFollowOnceItIsBa
   EXPECT_TRUE(availability[1][0].toBool());
 }
 
+// A lane whose role may not create tables, on an archive the owner has not
+// upgraded yet: it delivers its tests in the form the tables have, keeps the
+// carried-over mark and the amendment in its spool, and says the owner must
+// upgrade; once the owner has, they follow, in their order.
+TEST_F(PostgresArchiveTest,
+       ALaneThatMayNotUpgradeKeepsWhatTheTablesHaveNoPlaceForUntilTheOwnerDoes) {
+  {
+    const auto owner = database.Connect();
+    ASSERT_TRUE(owner && MigrateSchema(*owner));
+  }
+  for (const QString& table : kAdditiveTables) {
+    ASSERT_TRUE(database.Execute(QStringLiteral("DROP TABLE ") + table));
+  }
+  const std::optional<ArchiveSettings> lane =
+      database.LaneRole(QStringLiteral("lane"),
+                        {QStringLiteral("SELECT, INSERT ON records, canonical_forms, trace_points"),
+                         QStringLiteral("SELECT ON schema_version")});
+  ASSERT_TRUE(lane.has_value());
+  Archive archive(database.Folder().Path(), *lane,
+                  {std::chrono::milliseconds(100), std::chrono::milliseconds(3000)});
+  QSignalSpy delivered(&archive, &Archive::RecordDelivered);
+  QSignalSpy upgrade(&archive, &Archive::UpgradeNeeded);
+  TestRecord record = SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A1"));
+  record.headerCarriedOver = true;
+  const QString recordId = archive.Append(record);
+  Amendment confirmed = CarriedOverMark(recordId, record);
+  confirmed.cause = AmendmentCause::HeaderConfirmed;
+  confirmed.header = record.header;
+  confirmed.madeAt = record.endedAt.addSecs(60);
+  const QString amendmentId = archive.Amend(confirmed);
+  archive.Append(SampleRecord(QStringLiteral("LANE-1"), QStringLiteral("A2")));
+
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return delivered.size() == 2; }, test::PrivatePostgres::kPatienceMs));
+  ASSERT_FALSE(upgrade.isEmpty());
+  EXPECT_TRUE(upgrade[0][0].toBool());
+  EXPECT_EQ(Column(QStringLiteral("SELECT vehicle_number FROM records ORDER BY sequence")),
+            (QStringList{"A1", "A2"}));
+  EXPECT_EQ(Spool(database.Folder().Path()).Waiting().size(), 2);
+
+  {
+    const auto owner = database.Connect();
+    ASSERT_TRUE(owner && MigrateSchema(*owner));
+  }
+  ASSERT_TRUE(database.Execute(QStringLiteral("GRANT SELECT, INSERT ON amendments TO lane")) &&
+              database.Execute(QStringLiteral("GRANT SELECT ON schema_additions TO lane")));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return delivered.size() == 4; }, test::PrivatePostgres::kPatienceMs));
+  EXPECT_EQ(delivered.last()[0].toString(), amendmentId);
+  EXPECT_FALSE(upgrade.last()[0].toBool());
+  EXPECT_EQ(Column(QStringLiteral("SELECT cause FROM amendments ORDER BY sequence")),
+            (QStringList{"carried-over", "header-confirmed"}));
+  EXPECT_TRUE(Spool(database.Folder().Path()).Waiting().isEmpty());
+  EXPECT_TRUE(Verify().Intact());
+}
+
 // A second writer that took the lane's next place (whatever the isolation)
 // loses the race on the chain's unique key: told apart from a duplicate id,
 // which is a refusal of that record, by the key the server names.
