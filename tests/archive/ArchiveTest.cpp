@@ -296,6 +296,30 @@ TEST_F(ArchiveTest, RefusedRecordIsSetAsideAndTheRecordsBehindItGoOn) {
   EXPECT_TRUE(availability.isEmpty());
 }
 
+// Once the station has put right what refused them, the set-aside records go
+// back into the spool and in, in the order they were made; none is left
+// aside.
+TEST_F(ArchiveTest, SetAsideRecordsSentAgainGoInInTheOrderTheyWereMade) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  ASSERT_TRUE(database.Execute(QStringLiteral(
+      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number LIKE 'R%'"
+      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  auto archive = Open();
+  QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
+  QSignalSpy resent(archive.get(), &Archive::SetAsideResent);
+  Append(*archive, {"A1", "R2", "R3", "A4"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return delivered.size() == 2 && archive->SetAsideCount() == 2; }, kPatience));
+  ASSERT_TRUE(database.Execute(QStringLiteral("DROP TRIGGER refuse")));
+  archive->ResendSetAside();
+  ASSERT_TRUE(resent.wait(kPatience));
+  EXPECT_EQ(resent[0][0].toInt(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == 4; }, kPatience));
+  EXPECT_EQ(VehicleNumbersInChain(), (QStringList{"A1", "A4", "R2", "R3"}));
+  EXPECT_EQ(archive->SetAsideCount(), 0);
+  EXPECT_EQ(Waiting(), 0);
+}
+
 // An amendment follows its record through the spool: of a record delivered it
 // is delivered after it; of a record refused it is set aside beside it, kept,
 // and the amendments behind it go on.
