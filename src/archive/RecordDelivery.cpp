@@ -106,7 +106,7 @@ bool InsertTracePoints(const QSqlDatabase& db, const QString& id,
 std::optional<bool> AmendmentsHavePlace(const QSqlDatabase& db) {
   const std::optional<int> level = AdditionLevel(db);
   if (!level) return std::nullopt;
-  return *level >= 1;
+  return *level >= kAmendmentsLevel;
 }
 
 // Everything the record puts into the tables, in the open transaction: a

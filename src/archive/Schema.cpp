@@ -166,7 +166,7 @@ struct AdditionStep {
 
 // Level 1: the amendments, later statements of a test's header, chained per
 // lane as its records are. The index finds a test's latest one.
-const AdditionStep kAddition1{1,
+const AdditionStep kAddition1{kAmendmentsLevel,
                               "amendments",
                               {
                                   "CREATE TABLE amendments ("

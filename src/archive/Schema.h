@@ -14,6 +14,8 @@ inline constexpr int kLatestSchemaVersion = 2;
 // The additive level this program writes, recorded beside the version: the
 // tables added since version 2, which lanes of earlier releases never see.
 inline constexpr int kLatestAdditionLevel = 1;
+// The level that added the amendments table.
+inline constexpr int kAmendmentsLevel = 1;
 // Every table the additive levels made, the level's own record among them.
 inline const QStringList kAdditiveTables = {QStringLiteral("amendments"),
                                             QStringLiteral("schema_additions")};
