@@ -45,4 +45,18 @@ QMessageBox::StandardButton QtMessageBoxes::Ask(QWidget* parent, QMessageBox::Ic
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// Left to itself, a box of "Да" and "Нет" takes Escape for "Нет", whatever
+// "Нет" means in it.
+QMessageBox::StandardButton QtMessageBoxes::AskWithSafeAnswer(QWidget* parent,
+                                                              QMessageBox::Icon icon,
+                                                              const QString& text,
+                                                              QMessageBox::StandardButtons buttons,
+                                                              QMessageBox::StandardButton safe) {
+  QMessageBox box(icon, CaptionFor(icon), text, buttons, parent);
+  SetButtonTexts(box);
+  box.setDefaultButton(safe);
+  box.setEscapeButton(safe);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 }  // namespace kestrova

@@ -14,6 +14,16 @@ class MessageBoxes {
   virtual QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon,
                                           const QString& text,
                                           QMessageBox::StandardButtons buttons) = 0;
+  // As Ask, but Enter, Escape and the box's own close button all give `safe`:
+  // for a question whose other answer loses something. A recorder answers it
+  // as it answers Ask.
+  virtual QMessageBox::StandardButton AskWithSafeAnswer(QWidget* parent, QMessageBox::Icon icon,
+                                                        const QString& text,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton safe) {
+    static_cast<void>(safe);
+    return Ask(parent, icon, text, buttons);
+  }
 };
 
 // Real boxes, with Russian captions and button texts.
@@ -21,6 +31,10 @@ class QtMessageBoxes : public MessageBoxes {
  public:
   QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                   QMessageBox::StandardButtons buttons) override;
+  QMessageBox::StandardButton AskWithSafeAnswer(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton safe) override;
 };
 
 }  // namespace kestrova

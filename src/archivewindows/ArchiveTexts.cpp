@@ -57,10 +57,65 @@ QString EncodingRefusedStatus(const QString& encoding) {
       .arg(encoding);
 }
 
+QString RecordsAtRiskStatus(int count) {
+  return QStringLiteral("Не сохранено записей испытаний: %1 — не закрывайте программу").arg(count);
+}
+
+QString RecordsAtRiskMessage(const QString& spoolFolder) {
+  return QStringLiteral(
+             "Запись испытания не удаётся сохранить ни на диске, ни в архиве: пока она есть "
+             "только в памяти программы, и если закрыть программу, запись будет потеряна.\n"
+             "Программа повторяет попытки сама. Проверьте, есть ли место на диске и можно ли "
+             "писать в папку\n%1\nСообщение внизу окна пропадёт, когда запись будет сохранена.")
+      .arg(QDir::toNativeSeparators(spoolFolder));
+}
+
+QString RecordsAtRiskQuestion(const QStringList& records) {
+  return QStringLiteral(
+             "Записи, не сохранённые ни на диске, ни в архиве:\n%1\n\nПрограмма повторяет "
+             "попытки их сохранить. Подождать, не закрывая программу?\n«Да» — подождать; "
+             "«Нет» — закрыть программу, и эти записи будут потеряны.")
+      .arg(QStringLiteral("• ") + records.join(QStringLiteral("\n• ")));
+}
+
+QString RecordAtRiskDescription(const TestRecord& record) {
+  const QString kindAndTime =
+      TestKindText(record.kind) + QStringLiteral(", ") + FormatLongTime(record.endedAt.time());
+  // A zero setting has no vehicle: the header it was made under is no one's.
+  if (record.kind == TestKind::ZeroSetting) return kindAndTime;
+  const QString vehicle = record.header.VehicleNumber.trimmed();
+  return kindAndTime + (vehicle.isEmpty() ? QStringLiteral(", автомобиль без номера")
+                                          : QStringLiteral(", автомобиль %1").arg(vehicle));
+}
+
+QString AmendmentAtRiskDescription(const Amendment& amendment) {
+  const QString vehicle = amendment.header.VehicleNumber.trimmed();
+  const QString made =
+      QStringLiteral("поправка данных испытания, %1").arg(FormatLongTime(amendment.madeAt.time()));
+  return vehicle.isEmpty() ? made : made + QStringLiteral(", автомобиль %1").arg(vehicle);
+}
+
 QString SetAsideText(int count, const QString& spoolFolder) {
   if (count <= 0) return QString();
   return QStringLiteral("Отложено записей, не принятых архивом или повреждённых: %1 (папка %2)")
       .arg(count)
+      .arg(QDir::toNativeSeparators(spoolFolder));
+}
+
+QString ResendQuestion(int count) {
+  return QStringLiteral("Отправить в архив снова отложенные записи: %1?").arg(count);
+}
+
+QString ResentMessage(int count, const QString& spoolFolder) {
+  if (count > 0) {
+    return QStringLiteral(
+               "Отправлено в архив снова записей: %1. Они будут переданы в том порядке, в "
+               "каком были сделаны.")
+        .arg(count);
+  }
+  return QStringLiteral(
+             "Ни одна запись не отправлена снова: среди отложенных нет записей, не принятых "
+             "архивом (повреждённые файлы остаются в папке %1).")
       .arg(QDir::toNativeSeparators(spoolFolder));
 }
 

@@ -1,6 +1,7 @@
-// "Архив испытаний": filter row, the records table sorted in the database, and
-// the commands open, export and verify; each read is an answer awaited from
-// the archive's thread, so the window never waits on the database.
+// "Архив испытаний": filter row, the records table sorted in the database, the
+// records set aside, and the commands open, export and verify; each read is an
+// answer awaited from the archive's thread, so the window never waits on the
+// database.
 #include "archivewindows/ArchiveWindow.h"
 
 #include <QCheckBox>
@@ -110,7 +111,8 @@ QLayout* ArchiveWindow::BuildFilterRow() {
 }
 
 // The records table, sorted by a click on a heading, and under it the count
-// of rows shown and the spool files set aside.
+// of rows shown and the spool files set aside, with the command beside them
+// that sends them again.
 void ArchiveWindow::BuildRecords(QBoxLayout& layout) {
   table_ = new QTableView();
   table_->setObjectName(QStringLiteral("RecordsTable"));
@@ -135,9 +137,13 @@ void ArchiveWindow::BuildRecords(QBoxLayout& layout) {
   setAside_->setObjectName(QStringLiteral("SetAsideLabel"));
   setAside_->setWordWrap(true);
   setAside_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* setAsideRow = new QHBoxLayout();
+  setAsideRow->addWidget(setAside_, 1);
+  resend_ = AddRowButton(setAsideRow, "ResendButton", QStringLiteral("Отправить отложенные снова"));
   layout.addWidget(table_, 1);
   layout.addWidget(count_);
-  layout.addWidget(setAside_);
+  layout.addLayout(setAsideRow);
+  connect(resend_, &QPushButton::clicked, this, &ArchiveWindow::ResendSetAside);
   connect(header, &QHeaderView::sortIndicatorChanged, this, &ArchiveWindow::Refresh);
   connect(table_, &QTableView::doubleClicked, this, &ArchiveWindow::OpenCurrentRecord);
 }
@@ -161,7 +167,7 @@ QLayout* ArchiveWindow::BuildCommands() {
 }
 
 void ArchiveWindow::SetTabOrder() {
-  QWidget* const order[] = {filterText_, period_, from_,   to_,      table_,
+  QWidget* const order[] = {filterText_, period_, from_,   to_,      table_, resend_,
                             open_,       export_, verify_, summary_, close_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -175,12 +181,34 @@ void ArchiveWindow::ConnectArchive() {
   connect(&archive, &Archive::RecordReady, this, &ArchiveWindow::ShowRecord);
   connect(&archive, &Archive::VerificationReady, this, &ArchiveWindow::ShowVerification);
   connect(&archive, &Archive::SetAsideCountChanged, this, &ArchiveWindow::ShowSetAside);
+  connect(&archive, &Archive::SetAsideResent, this, &ArchiveWindow::ShowResent);
   ShowSetAside(archive.SetAsideCount());
 }
 
 void ArchiveWindow::ShowSetAside(int count) {
   setAside_->setText(SetAsideText(count, services_.station.TestArchive().SpoolFolder()));
   setAside_->setVisible(count > 0);
+  resend_->setVisible(count > 0);
+  setAsideCount_ = count;
+}
+
+void ArchiveWindow::ResendSetAside() {
+  if (resendAwaited_ || setAsideCount_ <= 0) return;
+  if (services_.messages.Ask(this, QMessageBox::Question, ResendQuestion(setAsideCount_),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return;
+  }
+  // Pressed again before the answer, it would put back nothing more.
+  resendAwaited_ = true;
+  resend_->setEnabled(false);
+  services_.station.TestArchive().ResendSetAside();
+}
+
+void ArchiveWindow::ShowResent(int count) {
+  if (!resendAwaited_) return;
+  resendAwaited_ = false;
+  resend_->setEnabled(true);
+  Tell(ResentMessage(count, services_.station.TestArchive().SpoolFolder()));
 }
 
 // Every showing reads the archive afresh: tests finished meanwhile appear.

@@ -1,6 +1,7 @@
 // "Архив испытаний": the archive's records in a table, filtered by a text and a
 // date range and sorted by any column in the database; a record opened shows
-// its chart and report; rows go out as CSV; "Проверить архив".
+// its chart and report; rows go out as CSV; "Проверить архив"; the records
+// set aside sent again.
 #pragma once
 
 #include <QDialog>
@@ -52,6 +53,9 @@ class ArchiveWindow : public QDialog {
   // The selected rows, or every row shown when none is selected.
   void ExportRows();
   void VerifyArchive();
+  // "Отправить отложенные снова": once the operator confirms, the records
+  // the database refused go back into the spool.
+  void ResendSetAside();
   // "Сводка" of the records the search and the period select.
   void ShowSummary();
 
@@ -84,6 +88,7 @@ class ArchiveWindow : public QDialog {
   void ShowVerification(quint64 ticket, const std::optional<Verification>& verification);
   void Tell(const QString& text);
   void ShowSetAside(int count);
+  void ShowResent(int count);
 
   ArchiveWindowServices services_;
   ArchiveRowsModel* model_;
@@ -93,8 +98,12 @@ class ArchiveWindow : public QDialog {
   QDateEdit* to_ = nullptr;
   QTableView* table_ = nullptr;
   QLabel* count_ = nullptr;
-  // The spool files set aside, shown only when there are any.
+  // The spool files set aside and the command that sends them again, shown
+  // only when there are any.
   QLabel* setAside_ = nullptr;
+  QPushButton* resend_ = nullptr;
+  // As the line shows it, which the question names.
+  int setAsideCount_ = 0;
   QPushButton* open_ = nullptr;
   QPushButton* export_ = nullptr;
   QPushButton* verify_ = nullptr;
@@ -105,6 +114,9 @@ class ArchiveWindow : public QDialog {
   // one is on its way asks nothing more.
   quint64 recordTicket_ = 0;
   quint64 verificationTicket_ = 0;
+  // This window asked for the records set aside to be sent again, and
+  // awaits how many went.
+  bool resendAwaited_ = false;
 };
 
 }  // namespace kestrova

@@ -123,10 +123,7 @@ void TForm1::FormCreate() {
 
   LoadSettings(settings_, programFolder_ + kSettingsFileName);
   station_.OpenArchive();
-  Archive& archive = station_.TestArchive();
-  connect(&archive, &Archive::AvailabilityChanged, this, &TForm1::ShowArchiveAvailability);
-  connect(&archive, &Archive::RecordRefused, this, &TForm1::ShowRecordRefused);
-  connect(&archive, &Archive::EncodingRefused, this, &TForm1::ShowEncodingRefused);
+  ConnectNotices();
   RestorePlacement();
   files_.emplace(documents_, seams_.fileDialogs, seams_.messages, settings_.ChartSaveFilter,
                  settings_.ChartOpenFilter);
@@ -238,9 +235,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   closing_ = true;
   try {
-    FormCloseQuery();
-    closed_ = true;
-    event->accept();
+    if (FormCloseQuery()) {
+      closed_ = true;
+      event->accept();
+    } else {
+      event->ignore();
+    }
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "closing the main window");
     event->ignore();
@@ -248,7 +248,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = false;
 }
 
-void TForm1::FormCloseQuery() {
+// Asked first: a window that stays open has saved and closed nothing.
+bool TForm1::FormCloseQuery() {
+  if (WaitForRecordsAtRisk()) return false;
   const QRect outer = frameGeometry();
   const TWindowPlacement placement{isMaximized(), outer.top(), outer.left(), outer.height(),
                                    outer.width()};
@@ -258,6 +260,7 @@ void TForm1::FormCloseQuery() {
   }
   if (header_.OrgLinesChanged) SaveHeaderLines(header_, programFolder_ + kHeaderLinesFileName);
   station_.CloseOnExit();
+  return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

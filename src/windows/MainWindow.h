@@ -3,6 +3,7 @@
 // every control.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "dialogue/DialogueState.h"
 #include "documents/ReportHeader.h"
 #include "documents/Settings.h"
+#include "notices/Notices.h"
 #include "printing/Printing.h"
 #include "printing/ReportFiles.h"
 #include "station/Station.h"
@@ -29,6 +31,7 @@
 namespace kestrova {
 
 class ArchiveWindow;
+class NoticeLine;
 class TAboutBox;
 class TForm2;
 class TForm3;
@@ -60,10 +63,13 @@ class TForm1 : public QMainWindow, private HostedWindow {
   TReportHeader& Header() { return header_; }
   const QString& ProgramFolder() const { return programFolder_; }
   Archive& TestArchive() { return station_.TestArchive(); }
+  // The program's own notices, which the notice line shows.
+  const Notices& ProgramNotices() const { return notices_; }
 
  signals:
-  // A finished test or zero setting has been handed to the archive.
-  void RecordHandedOver(const kestrova::TestRecord& record);
+  // A finished test or zero setting has been handed to the archive, which
+  // keeps it under the id.
+  void RecordHandedOver(const kestrova::TestRecord& record, const QString& id);
   // An amendment of a test the report holds has been handed to the archive.
   void AmendmentHandedOver(const kestrova::Amendment& amendment);
 
@@ -111,13 +117,22 @@ class TForm1 : public QMainWindow, private HostedWindow {
   // The tests given, each amended with the header and norms line as they
   // stand.
   void AmendReportTests(AmendmentCause cause, const std::vector<QString>& recordIds);
+
+  // The archive's conditions among the notices, each raised and ended by
+  // what the archive says; the notice line made at the first notice.
+  void ConnectNotices();
+  void ShowNotices();
   void ShowArchiveAvailability(bool available);
   void ShowRecordRefused(const QString& path);
   void ShowEncodingRefused(const QString& encoding);
-  // Sets the status bar's line (the archive's news, a port refused), in
-  // black, or in red for a fault; it stays until the next change, whatever
-  // menus show meanwhile.
-  void ShowStatusLine(const QString& text, bool fault) override;
+  void ShowSetAsideCount(int count);
+  void ShowSetAsideResent(int count);
+  void ShowRecordsAtRisk(const QStringList& ids);
+  void ShowUpgradeNeeded(bool needed);
+  // At close, with records only the program's memory holds: true when the
+  // operator chose to wait for them; a close anyway leaves in the log what
+  // is lost.
+  bool WaitForRecordsAtRisk();
 
   void ResetChart() override;
   void RefreshChartTitle();
@@ -135,7 +150,8 @@ class TForm1 : public QMainWindow, private HostedWindow {
   void RestorePlacement();
   void TakeFrameOffStoredSize();
   void FormShow();
-  void FormCloseQuery();
+  // False when the window is to stay open.
+  bool FormCloseQuery();
   void StartTest(PendingAction action);
   bool KMode() const;
 
@@ -157,15 +173,22 @@ class TForm1 : public QMainWindow, private HostedWindow {
   // stored filter indexes.
   std::optional<TReportFiles> files_;
   TPrinting printing_;
-  // A box tells of the first record the archive refuses in a run; the
-  // status line tells of each.
+  // A box tells of the first record the archive refuses in a run, and of
+  // the first it cannot keep; the notice line tells of each while it stands.
   bool refusalTold_ = false;
-  // The status bar's line, made at its first message: a widget, not a
-  // temporary message, which a menu's status tips would clear.
-  QLabel* statusLine_ = nullptr;
+  bool atRiskTold_ = false;
+  // What was handed to the archive and not yet delivered, by id, as the
+  // question at close names it.
+  QHash<QString, QString> handedOver_;
+  // The records the archive last said only memory holds.
+  QStringList recordsAtRisk_;
+  Notices notices_;
+  // In the status bar, made at the first notice: a widget, not a temporary
+  // message, which a menu's status tips would clear.
+  NoticeLine* noticeLine_ = nullptr;
   MainWindowControls c_;
   // Bound to the station's dialogue while the window lives.
-  MainWindowHost host_{station_, c_, *this};
+  MainWindowHost host_{station_, c_, notices_, *this};
   MenuActions menu_;
   // Children of this window, made at their first use: none is needed for the
   // first paint, and each shows what the records hold when it opens. Declared

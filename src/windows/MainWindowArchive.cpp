@@ -1,11 +1,10 @@
 // TForm1 and the test archive: a shown outcome made into a record and handed
-// over after its tick, the archive's outage and return and a record it
-// refused on the status line, and the archive window.
+// over after its tick, amendments of the report's tests, and the archive
+// window.
 #include <QDateTime>
 #include <QLineEdit>
 #include <exception>
 
-#include "about/MessageBoxes.h"
 #include "archivewindows/ArchiveTexts.h"
 #include "archivewindows/ArchiveWindow.h"
 #include "display/TraceChart.h"
@@ -37,9 +36,10 @@ void TForm1::ArchiveOutcome(const ShownOutcome& outcome) {
 void TForm1::HandOverRecord(const ShownOutcome& outcome, const RecordContext& context) {
   try {
     const TestRecord record = MakeTestRecord(outcome, context);
-    reportTests_.TestRecorded(record.kind, station_.TestArchive().Append(record), record,
-                              context.erasuresWhenShown);
-    emit RecordHandedOver(record);
+    const QString id = station_.TestArchive().Append(record);
+    handedOver_.insert(id, RecordAtRiskDescription(record));
+    reportTests_.TestRecorded(record.kind, id, record, context.erasuresWhenShown);
+    emit RecordHandedOver(record, id);
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "handing a test over to the archive");
   }
@@ -51,29 +51,13 @@ void TForm1::AmendReportTests(AmendmentCause cause, const std::vector<QString>& 
   try {
     for (const QString& recordId : recordIds) {
       const Amendment amendment = MakeAmendment(recordId, cause, header_, c_.NormsField->text());
-      station_.TestArchive().Amend(amendment);
+      handedOver_.insert(station_.TestArchive().Amend(amendment),
+                         AmendmentAtRiskDescription(amendment));
       emit AmendmentHandedOver(amendment);
     }
   } catch (const std::exception&) {
     LogCaughtException(lcUi(), "handing an amendment over to the archive");
   }
-}
-
-// Only the changes reach the status line, each once; the message stays until
-// the next change, so an outage is seen whenever the operator looks.
-void TForm1::ShowArchiveAvailability(bool available) {
-  ShowStatusLine(available ? kArchiveBackText : kArchiveUnavailableText, !available);
-}
-
-void TForm1::ShowRecordRefused(const QString& path) {
-  ShowStatusLine(RecordRefusedStatus(path), true);
-  if (refusalTold_) return;
-  refusalTold_ = true;
-  seams_.messages.Ask(this, QMessageBox::Warning, RecordRefusedMessage(path), QMessageBox::Ok);
-}
-
-void TForm1::ShowEncodingRefused(const QString& encoding) {
-  ShowStatusLine(EncodingRefusedStatus(encoding), true);
 }
 
 void TForm1::OpenArchive() { archiveWindow_->exec(); }

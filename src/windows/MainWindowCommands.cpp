@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QStatusBar>
 
 #include "dialogs/Nabor1.h"
 #include "dialogue/Engine.h"
@@ -26,21 +25,6 @@ bool TForm1::KMode() const { return IsKMode(settings_.ChartQuantity); }
 
 void TForm1::ShowMessage(const QString& text) {
   seams_.messages.Ask(this, QMessageBox::Information, text, QMessageBox::Ok);
-}
-
-void TForm1::ShowStatusLine(const QString& text, bool fault) {
-  if (!statusLine_) {
-    statusLine_ = new QLabel();
-    statusLine_->setObjectName(QStringLiteral("StatusLineLabel"));
-    // A long line is cut at the window's edge rather than widening the window.
-    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusBar()->addWidget(statusLine_, 1);
-  }
-  QPalette palette = statusLine_->palette();
-  palette.setColor(QPalette::WindowText, fault ? Qt::red : Qt::black);
-  statusLine_->setPalette(palette);
-  statusLine_->setText(text);
-  statusLine_->setToolTip(text);
 }
 
 // Connect turns the status line back to black itself.

@@ -17,6 +17,7 @@
 #include "link/InstrumentPort.h"
 #include "logging/Categories.h"
 #include "logging/CaughtException.h"
+#include "notices/Notices.h"
 #include "station/Station.h"
 #include "windows/MainWindowControls.h"
 
@@ -46,15 +47,18 @@ void MainWindowHost::PortNotOpened(int32_t portNumber) {
 
 void MainWindowHost::InstrumentIdentified(int32_t portNumber, uint8_t b3, uint8_t b4, uint8_t b5) {
   deniedDevices_.clear();
+  notices_.End(Condition::PortDenied);
   controls_.Label1->setText(IdentificationLine(portNumber, b3, b4, b5));
   instrument_ = {{b3, b4, b5}, PortName(portNumber)};
 }
 
-// A scan that found no port it was allowed to open says why, once, on the
-// status line, beside the fixed message.
+// A scan that found no port it was allowed to open says why on the notice
+// line, beside the fixed message; a scan refused nowhere ends that notice.
 void MainWindowHost::InstrumentNotFound() {
-  if (!deniedDevices_.isEmpty()) {
-    window_.ShowStatusLine(PortsDeniedText(deniedDevices_), true);
+  if (deniedDevices_.isEmpty()) {
+    notices_.End(Condition::PortDenied);
+  } else {
+    notices_.Raise(Condition::PortDenied, PortsDeniedText(deniedDevices_));
     deniedDevices_.clear();
   }
   window_.ShowMessage(NotFoundMessage());

@@ -11,14 +11,13 @@
 
 namespace kestrova {
 
+class Notices;
 class Station;
 struct MainWindowControls;
 
 // What the display side asks of the window it shows on, beside its controls.
 class HostedWindow {
  public:
-  // The status bar's line: black, or red for a fault.
-  virtual void ShowStatusLine(const QString& text, bool fault) = 0;
   // A modal information box with an OK button.
   virtual void ShowMessage(const QString& text) = 0;
   virtual void ResetChart() = 0;
@@ -42,8 +41,11 @@ class HostedWindow {
 class MainWindowHost : public DialogueEvents {
  public:
   // The controls may still be empty: they are read only when events arrive.
-  MainWindowHost(Station& station, const MainWindowControls& controls, HostedWindow& window)
-      : station_(station), controls_(controls), window_(window) {}
+  // A port refused for lack of rights stands among the notices until a scan
+  // finds the instrument or is refused no port.
+  MainWindowHost(Station& station, const MainWindowControls& controls, Notices& notices,
+                 HostedWindow& window)
+      : station_(station), controls_(controls), notices_(notices), window_(window) {}
   MainWindowHost(const MainWindowHost&) = delete;
   MainWindowHost& operator=(const MainWindowHost&) = delete;
 
@@ -80,6 +82,7 @@ class MainWindowHost : public DialogueEvents {
 
   Station& station_;
   const MainWindowControls& controls_;
+  Notices& notices_;
   HostedWindow& window_;
   IdentifiedInstrument instrument_;
   ZeroSettingWatch zeroSetting_;

@@ -2,8 +2,9 @@
 // by text and period, sorting in the database, a result of 100 % shown as the
 // result line showed it, a record opened with its chart and report and saved
 // like the live ones, CSV of the selected or all rows, the spool files set
-// aside, "Проверить архив" on an intact and on an altered archive, and an
-// archive that cannot be read, in the archive window and in "Сводка".
+// aside and a refused record sent again, "Проверить архив" on an intact and on
+// an altered archive, and an archive that cannot be read, in the archive
+// window and in "Сводка".
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 
 #include "archivewindows/ArchiveRecordWindow.h"
 #include "archivewindows/ArchiveRowsModel.h"
+#include "archivewindows/ArchiveTexts.h"
 #include "archivewindows/ArchiveWindow.h"
 #include "archivewindows/ArchiveWindowDesk.h"
 #include "archivewindows/SummaryWindow.h"
@@ -114,6 +116,20 @@ class ArchiveWindowTest : public ::testing::Test {
     T* child = window_->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
+  }
+
+  // A statement run on the archive's SQLite file beside the archive's own
+  // connections, as the station's administrator would.
+  void ExecuteOnDatabase(const QString& statement) {
+    {
+      QSqlDatabase db =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+      db.setDatabaseName(desk_.folder.Path() + kSqliteFileName);
+      ASSERT_TRUE(db.open());
+      ASSERT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
   }
 
   // The message box the archive window shows once its answer is in.
@@ -246,21 +262,57 @@ TEST_F(ArchiveWindowTest, SpoolFilesSetAsideAreCountedWithTheirFolder) {
   EXPECT_TRUE(setAside->text().contains(QDir::toNativeSeparators(archive_->SpoolFolder())));
 }
 
+// A record the station's database refuses (here a trigger of its own) is set
+// aside; the button beside the count asks, naming how many, and sends it
+// again only when the operator says "Да". Once what refused it is put right,
+// it is delivered, and the set-aside line and the button go.
+TEST_F(ArchiveWindowTest, ARefusedRecordIsSentAgainOnlyOnceTheOperatorConfirms) {
+  auto* resend = Child<QPushButton>("ResendButton");
+  EXPECT_TRUE(resend->isHidden());
+  ExecuteOnDatabase(QStringLiteral(
+      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number = 'REFUSED'"
+      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END"));
+  const Kept refused{u"REFUSED", u"ГАЗ", u"Кузнецов", TestKind::FreeAcceleration, 19, 400, 0};
+  const QString id = archive_->Append(MakeRecord(refused));
+  ASSERT_TRUE(RunEventLoopUntil([&] { return archive_->SetAsideCount() == 1; }, kArchivePatience));
+  EXPECT_FALSE(resend->isHidden());
+  EXPECT_TRUE(resend->isEnabled());
+
+  // "Нет": nothing goes. Had the archive been asked, its answer would have
+  // come before the rows read after it.
+  QSignalSpy resent(archive_, &Archive::SetAsideResent);
+  desk_.seams.messageAnswer = QMessageBox::No;
+  resend->click();
+  EXPECT_EQ(desk_.seams.log.last(),
+            QStringLiteral("message: Отправить в архив снова отложенные записи: 1?"));
+  AndWaitForRows([&] { window_->Refresh(); });
+  EXPECT_EQ(resent.count(), 0);
+  EXPECT_EQ(archive_->SetAsideCount(), 1);
+
+  ExecuteOnDatabase(QStringLiteral("DROP TRIGGER refuse"));
+  QSignalSpy delivered(archive_, &Archive::RecordDelivered);
+  desk_.seams.messageAnswer = QMessageBox::Yes;
+  resend->click();
+  EXPECT_FALSE(resend->isEnabled()) << "until the archive says how many went";
+  EXPECT_EQ(AwaitMessage(),
+            QStringLiteral("message: ") + ResentMessage(1, archive_->SpoolFolder()));
+  ASSERT_TRUE(RunEventLoopUntil([&] { return delivered.count() == 1; }, kArchivePatience));
+  EXPECT_EQ(delivered[0][0].toString(), id);
+  EXPECT_EQ(archive_->SetAsideCount(), 0);
+  EXPECT_TRUE(resend->isHidden());
+  EXPECT_TRUE(Child<QLabel>("SetAsideLabel")->isHidden());
+  AndWaitForRows([&] { window_->Refresh(); });
+  EXPECT_TRUE(Column(RowColumn::VehicleNumber).contains(QStringLiteral("REFUSED")));
+}
+
 TEST_F(ArchiveWindowTest, VerificationSaysAllIsIntactOrNamesTheAlteredRecord) {
   Child<QPushButton>("VerifyButton")->click();
   EXPECT_EQ(
       AwaitMessage(),
       QStringLiteral("message: Архив в порядке: проверено записей: 4, изменений не найдено."));
 
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-    db.setDatabaseName(desk_.folder.Path() + kSqliteFileName);
-    ASSERT_TRUE(db.open());
-    ASSERT_TRUE(QSqlQuery(db).exec(
-        QStringLiteral("UPDATE records SET owner = 'Подменён' WHERE vehicle_number = 'В222ВВ50'")));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+  ExecuteOnDatabase(
+      QStringLiteral("UPDATE records SET owner = 'Подменён' WHERE vehicle_number = 'В222ВВ50'"));
   Child<QPushButton>("VerifyButton")->click();
   const QString message = AwaitMessage();
   EXPECT_TRUE(

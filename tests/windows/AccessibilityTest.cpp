@@ -181,6 +181,19 @@ class AccessibilityTest : public test::MainWindowTest {
       SCOPED_TRACE(view);
       each(main);
     }
+    {
+      // Two notices standing: the notice line's button takes the focus last.
+      SCOPED_TRACE("notices");
+      emit main.TestArchive().UpgradeNeeded(true);
+      emit main.TestArchive().AvailabilityChanged(false);
+      // The status bar, made for the first notice, shows a turn of the event
+      // loop later.
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* button = main.findChild<QWidget*>(QStringLiteral("NoticesButton"));
+        return button && button->isVisible();
+      }));
+      each(main);
+    }
     main.hide();
     for (QWidget* window : dialogs_.Windows()) check(*window);
   }

@@ -1,7 +1,7 @@
 // The main window and the test archive: a shown result or a finished zero
 // setting handed over once, after the tick that showed it, with what the
 // window showed; the end of a zero setting seen in the status; the archive's
-// outage and return, and a record it refused, on the status line.
+// outage and return, and a record it refused, on the notice line.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -224,7 +224,7 @@ TEST_F(ArchiveHandOverTest, AFinishedZeroSettingIsKeptOnceAsAnEventWithoutResult
   EXPECT_EQ(handedOver_[0].port, QStringLiteral("COM3"));
 }
 
-TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheInstrumentLine) {
+TEST_F(ArchiveHandOverTest, TheNoticeLineTellsTheOutageAndTheReturnAndLeavesTheInstrumentLine) {
   // A server that cannot be reached: the archive reports itself unavailable.
   ArchiveSettings unreachable;
   unreachable.engine = ArchiveEngine::PostgreSQL;
@@ -250,12 +250,15 @@ TEST_F(ArchiveHandOverTest, TheStatusLineTellsTheOutageAndTheReturnAndLeavesTheI
   EXPECT_FALSE(
       window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"))->isHidden());
 
+  // The outage ends, and its end is news that goes after a while.
   emit window.TestArchive().AvailabilityChanged(true);
   EXPECT_EQ(ArchiveStatus(window), kArchiveBackText);
+  EXPECT_FALSE(window.ProgramNotices().Standing(Condition::ArchiveUnavailable));
 }
 
-// Each record the archive refuses is named on the status line with the file
-// that keeps it; a box says so once a run, not at every record.
+// Each record the archive refuses is named on the notice line with the
+// folder that keeps it; a box says so once a run, not at every record. The
+// wrong encoding that comes later stands beside it, in the line's list.
 TEST_F(ArchiveHandOverTest, ARefusedRecordIsToldWithWhereItIsKeptAndTheBoxComesOnce) {
   TForm1& window = StartWindow();
   const QString first =
@@ -270,7 +273,10 @@ TEST_F(ArchiveHandOverTest, ARefusedRecordIsToldWithWhereItIsKeptAndTheBoxComesO
   EXPECT_TRUE(RecordRefusedMessage(first).contains(QDir::toNativeSeparators(first)));
 
   emit window.TestArchive().EncodingRefused(QStringLiteral("WIN1251"));
-  EXPECT_TRUE(ArchiveStatus(window).contains(QStringLiteral("WIN1251")));
+  EXPECT_EQ(ArchiveStatus(window), RecordRefusedStatus(second));
+  EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("NoticeLine"))
+                  ->toolTip()
+                  .contains(QStringLiteral("WIN1251")));
 }
 
 }  // namespace

@@ -142,10 +142,11 @@ TEST_F(StartupTest, ConnectAtStartOpensTheFirstPortAndAsksForIdentification) {
 }
 
 // A user outside the group dialout: the scan finds COM1 there and may not
-// open it, gives up with the fixed message, and the status line names the
-// device and why. Root opens any device, so the window runs as "nobody" in
-// a child process, whose exit code is the test's answer.
-TEST_F(StartupTest, PortRefusedForLackOfRightsIsNamedOnTheStatusLine) {
+// open it, gives up with the fixed message, and the notice line names the
+// device and why until the instrument is found. Root opens any device, so
+// the window runs as "nobody" in a child process, whose exit code is the
+// test's answer.
+TEST_F(StartupTest, PortRefusedForLackOfRightsIsNamedOnTheNoticeLineUntilTheInstrumentIsFound) {
   if (!test::AloneInProcess()) GTEST_SKIP() << "other threads run in this process: no safe fork";
   test::PtyInstrument instrument(folder_, 1);
   const QString device = folder_.File(QStringLiteral("COM1"));
@@ -159,9 +160,12 @@ TEST_F(StartupTest, PortRefusedForLackOfRightsIsNamedOnTheStatusLine) {
       return 1;
     }
     const auto* line = window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusLineLabel"));
-    return line && line->text().contains(device) && line->text().contains(QStringLiteral("dialout"))
-               ? 0
-               : 2;
+    if (!line || !line->text().contains(device) ||
+        !line->text().contains(QStringLiteral("dialout"))) {
+      return 2;
+    }
+    window.Events().InstrumentIdentified(1, 2, 15, 0x12);
+    return line->isHidden() ? 0 : 3;
   });
   EXPECT_EQ(answer, 0);
 }

@@ -1,8 +1,9 @@
 // Every window of the program but the main one, made as the program makes
 // them over recorders, for the tests that walk all of them: the header,
 // norms and options dialogs, the about box, the archive window (with a
-// period set, so its dates take part), the summary and an archived record's
-// window.
+// period set, so its dates take part, and files set aside, so their line and
+// the command that sends them again take part), the summary and an archived
+// record's window.
 #pragma once
 
 #include <QLineEdit>

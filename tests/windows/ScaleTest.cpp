@@ -124,6 +124,13 @@ class ScaleTest : public test::MainWindowTest {
     ShowView(1);
     ShowLaidOut(window);
     EXPECT_EQ(ShortenedChartTexts(*window.Controls().Chart3), QStringList()) << "maximised";
+    // The notice line with two notices standing, at the designed size.
+    emit window.TestArchive().UpgradeNeeded(true);
+    emit window.TestArchive().AvailabilityChanged(false);
+    window.showNormal();
+    window.resize(size);
+    ShowLaidOut(window);
+    EXPECT_EQ(CutCaptions(window), QStringList()) << "two notices";
   }
 
   test::ProgramDialogs dialogs_{folder_};
