@@ -8,7 +8,9 @@
 #                ctest, then again in a build with AddressSanitizer, UndefinedBehaviorSanitizer
 #                and LeakSanitizer, then fuzz each fuzz target for FUZZ_SECONDS
 #   make format  apply .clang-format to every C++ file of src, tests, sim and bench
-#   make soak    the long soak against the simulator (10000 frames, 50 reconnects)
+#   make soak    the long soaks: against the simulator (10000 frames, 50 reconnects), then
+#                the archive's faults (2000 records on each of two lanes, 12 server kills,
+#                a full spool disk, a revoked right, a lane's lock held a minute)
 #   make fuzz    build the fuzz targets with clang and libFuzzer, run each FUZZ_SECONDS,
 #                FUZZ_JOBS targets at a time
 #   make bench   the benchmarks: the poll cycle, then the console on a virtual desk beside a
@@ -170,8 +172,11 @@ test:
 	$(STAGE) fuzzing env $(FUZZ_RUN)
 	@scripts/gate-stages.sh summary $(GATE_LOG)
 
+# The archive's soak runs after the dialogue's, alone: its timings are printed,
+# and a machine busy with the other would only blur them.
 soak: deps-test build
 	ctest --preset soak
+	ctest --preset soak -R '^soak\.archive\.long$$'
 
 fuzz: build-fuzz
 	$(FUZZ_RUN)

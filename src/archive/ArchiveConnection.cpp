@@ -3,8 +3,11 @@
 // seconds, and the record stays in the spool for the next try.
 #include "archive/ArchiveConnection.h"
 
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <chrono>
 
 #include "archive/ArchiveLog.h"
 
@@ -12,7 +15,12 @@ namespace kestrova {
 namespace {
 
 // How long a write waits for another program's lock on the SQLite file.
-const QString kSqliteOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+// How long a lock another connection holds is waited for, in SQLite's own
+// busy handler and, for the one switch it does not wait on, by us.
+constexpr std::chrono::milliseconds kSqliteBusyWait{2000};
+constexpr std::chrono::milliseconds kSqliteBusyStep{20};
+const QString kSqliteOptions =
+    QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyWait.count());
 
 // libpq's own options: give up connecting after 3 s; notice a dead peer
 // within about 5 s (keepalives while idle, a user timeout while sending).
@@ -147,12 +155,30 @@ bool ArchiveConnection::Open() {
 bool ArchiveConnection::SetUpSqlite(QSqlDatabase& db) {
   for (const char* statement : kSqliteSetUp) {
     QSqlQuery query(db);
-    if (!query.exec(QLatin1String(statement))) {
-      qCWarning(archiveLog) << statement << "failed:" << query.lastError().text();
-      return false;
-    }
+    if (query.exec(QLatin1String(statement)) || AlreadyWriteAhead(db, statement)) continue;
+    qCWarning(archiveLog) << statement << "failed:" << query.lastError().text();
+    return false;
   }
   return true;
+}
+
+// Another connection opening a new file at the same moment (the spool's
+// writer and the delivery, two programs of one folder) may hold it while it
+// switches the file to write-ahead logging, and SQLite refuses the switch at
+// once instead of waiting as for any other lock: asked again within the
+// time a lock is waited for, it finds the file switched, or switches it.
+bool ArchiveConnection::AlreadyWriteAhead(QSqlDatabase& db, const char* statement) {
+  if (qstrcmp(statement, kSqliteSetUp[0]) != 0) return false;
+  const QDeadlineTimer deadline(kSqliteBusyWait);
+  while (!deadline.hasExpired()) {
+    QThread::msleep(kSqliteBusyStep.count());
+    QSqlQuery mode(db);
+    if (mode.exec(QLatin1String(statement)) && mode.next() &&
+        mode.value(0).toString() == QLatin1String("wal")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ArchiveConnection::SetUpPostgres(QSqlDatabase& db) {

@@ -58,6 +58,7 @@ class ArchiveConnection {
 
  private:
   bool SetUpSqlite(QSqlDatabase& db);
+  static bool AlreadyWriteAhead(QSqlDatabase& db, const char* statement);
   bool SetUpPostgres(QSqlDatabase& db);
 
   QString name_;
