@@ -56,6 +56,11 @@ void DatabaseWorker::Retry() {
 void DatabaseWorker::DeliverNext() {
   deliveryScheduled_ = false;
   if (finishing_ && (finishDeadline_.hasExpired() || !available_)) return QuitWhenFinishing();
+  // While the archive is unavailable, a record just spooled waits for the
+  // retry like the others: a connection tried for each would knock on the
+  // server many times a second, and each try against a host that drops
+  // packets holds this thread for the whole connect timeout.
+  if (!available_ && retryTimer_.isActive()) return;
   const std::optional<QString> path = NextWaiting();
   if (!path) {
     if (finishing_) return QuitWhenFinishing();

@@ -136,6 +136,33 @@ TEST_F(ArchiveTest, LockedDatabaseKeepsRecordsSpooledAndSaysSoOnceEachWay) {
   EXPECT_EQ(availability[1][0].toBool(), true);
 }
 
+// While the archive is unavailable, records handed over wait for the next
+// retry instead of each knocking on the database at once (against a host
+// that drops packets, every knock would hold the delivery for the connect
+// timeout). A read asked after the last of them comes back after every
+// delivery they scheduled, so it shows that none was tried.
+TEST_F(ArchiveTest, RecordsHandedOverDuringAnOutageWaitForTheRetry) {
+  ASSERT_TRUE(MigrateSchema(*database.Connect()));
+  HeldLock lock(database);
+  test::CapturedQtMessages log;
+  Archive archive(database.Folder().Path(), database.Settings(),
+                  {std::chrono::milliseconds(60000), std::chrono::milliseconds(3000)});
+  QSignalSpy availability(&archive, &Archive::AvailabilityChanged);
+  QSignalSpy rows(&archive, &Archive::RowsReady);
+  Append(archive, {"A1"});
+  ASSERT_TRUE(availability.wait(kPatience));
+  const auto tries = [&] {
+    return log.In("kestrova.archive").filter(QStringLiteral("failed: \"BEGIN IMMEDIATE\"")).size();
+  };
+  const qsizetype triesAtTheOutage = tries();
+  Append(archive, {"A2", "A3", "A4"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Waiting() == 4; }, kPatience));
+  archive.RequestRows(RowFilter{});
+  ASSERT_TRUE(rows.wait(kPatience));
+  EXPECT_EQ(tries(), triesAtTheOutage);
+  lock.Release();
+}
+
 // The program closed while the archive could not take the records: the
 // next start delivers them, before the records of its own run.
 TEST_F(ArchiveTest, SpoolLeftByAnEarlierRunIsDeliveredFirst) {
