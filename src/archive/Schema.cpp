@@ -212,6 +212,12 @@ std::optional<int> ReadAdditionLevel(const QSqlDatabase& db) {
 // A level's row goes in last, under its primary key: two lanes that both
 // ran the step could not both commit it.
 bool RunAddition(const QSqlDatabase& db, const AdditionStep& step) {
+  // The version row is claimed, unchanged, as a version step claims it:
+  // lanes of the release before, which share-lock that row for each
+  // delivery, wait for every upgrade as they always did.
+  if (!RunStatement(db, QStringLiteral("UPDATE schema_version SET version = version"))) {
+    return false;
+  }
   for (const char* statement : step.statements) {
     if (!RunStatement(db, QLatin1String(statement))) return false;
   }
