@@ -76,30 +76,60 @@ bool AddPoints(const QSqlDatabase& db, const QString& computer, int afterSequenc
   return true;
 }
 
-std::optional<RecordFault> FaultOf(const Row& row, int expectedSequence,
-                                   const QByteArray& expectedPrevious) {
-  if (!row.stored) return RecordFault::ContentChanged;
-  const StoredRecord& stored = *row.stored;
-  const QByteArray canonical = CanonicalForm(stored.id, stored.sequence, stored.record);
-  if (canonical != stored.canonical || ChainHash(stored.previousHash, canonical) != stored.hash ||
-      !stored.derivedColumnsMatch) {
-    return RecordFault::ContentChanged;
+// One kind of a lane's chain as checked so far: its links, the hash of the
+// last, and the first that does not match.
+struct Chain {
+  int& links;
+  QByteArray& lastHash;
+  std::optional<FaultyRecord>& firstFault;
+};
+
+// What one link of a chain says of itself, read back.
+struct Link {
+  QString id;
+  int sequence = 0;
+  // Nothing when the row could not be read as this program writes it.
+  std::optional<QByteArray> hash;
+  QByteArray previousHash;
+  // Its fields give its stored form and hash, and its derived columns.
+  bool contentMatches = false;
+  QDateTime when;
+  QString vehicleNumber;
+};
+
+// The content first: an edited link is changed, whatever its place; then
+// its place after the link before it.
+void Tally(const Link& link, Chain chain) {
+  std::optional<RecordFault> fault;
+  if (!link.hash || !link.contentMatches) {
+    fault = RecordFault::ContentChanged;
+  } else if (link.sequence != chain.links + 1 || link.previousHash != chain.lastHash) {
+    fault = RecordFault::ChainBroken;
   }
-  if (stored.sequence != expectedSequence || stored.previousHash != expectedPrevious) {
-    return RecordFault::ChainBroken;
+  if (fault && !chain.firstFault) {
+    chain.firstFault = FaultyRecord{link.id, link.sequence, link.when, link.vehicleNumber, *fault};
   }
-  return std::nullopt;
+  ++chain.links;
+  chain.lastHash = link.hash.value_or(QByteArray());
 }
 
 void Check(const Row& row, LaneVerification& lane) {
-  const std::optional<RecordFault> fault = FaultOf(row, lane.records + 1, lane.lastHash);
-  if (fault && !lane.firstFault) {
-    lane.firstFault =
-        FaultyRecord{row.id, row.sequence, row.stored ? row.stored->record.endedAt : QDateTime(),
-                     row.stored ? row.stored->record.header.VehicleNumber : QString(), *fault};
+  Link link;
+  link.id = row.id;
+  link.sequence = row.sequence;
+  if (const std::optional<StoredRecord>& stored = row.stored) {
+    const QByteArray canonical = CanonicalForm(stored->id, stored->sequence, stored->record);
+    link = {row.id,
+            stored->sequence,
+            stored->hash,
+            stored->previousHash,
+            canonical == stored->canonical &&
+                ChainHash(stored->previousHash, canonical) == stored->hash &&
+                stored->derivedColumnsMatch,
+            stored->record.endedAt,
+            stored->record.header.VehicleNumber};
   }
-  ++lane.records;
-  lane.lastHash = row.stored ? row.stored->hash : QByteArray();
+  Tally(link, {lane.records, lane.lastHash, lane.firstFault});
 }
 
 bool VerifyRecords(const QSqlDatabase& db, LaneVerification& lane) {
@@ -143,32 +173,26 @@ std::optional<std::vector<AmendmentRow>> AmendmentSlice(const QSqlDatabase& db,
   return rows;
 }
 
-std::optional<RecordFault> FaultOf(const AmendmentRow& row, int expectedSequence,
-                                   const QByteArray& expectedPrevious) {
-  if (!row.stored) return RecordFault::ContentChanged;
-  const StoredAmendment& stored = *row.stored;
-  const QByteArray canonical =
-      AmendmentCanonicalForm(stored.id, stored.sequence, stored.recordHash, stored.amendment);
-  if (canonical != stored.canonical || ChainHash(stored.previousHash, canonical) != stored.hash ||
-      !stored.derivedColumnsMatch || row.recordHashNow != stored.recordHash) {
-    return RecordFault::ContentChanged;
-  }
-  if (stored.sequence != expectedSequence || stored.previousHash != expectedPrevious) {
-    return RecordFault::ChainBroken;
-  }
-  return std::nullopt;
-}
-
+// An amendment also changes when the record it names no longer has the
+// hash it was made on.
 void Check(const AmendmentRow& row, LaneVerification& lane) {
-  const std::optional<RecordFault> fault =
-      FaultOf(row, lane.amendments + 1, lane.lastAmendmentHash);
-  if (fault && !lane.firstAmendmentFault) {
-    lane.firstAmendmentFault =
-        FaultyRecord{row.id, row.sequence, row.stored ? row.stored->amendment.madeAt : QDateTime(),
-                     row.stored ? row.stored->amendment.header.VehicleNumber : QString(), *fault};
+  Link link;
+  link.id = row.id;
+  link.sequence = row.sequence;
+  if (const std::optional<StoredAmendment>& stored = row.stored) {
+    const QByteArray canonical =
+        AmendmentCanonicalForm(stored->id, stored->sequence, stored->recordHash, stored->amendment);
+    link = {row.id,
+            stored->sequence,
+            stored->hash,
+            stored->previousHash,
+            canonical == stored->canonical &&
+                ChainHash(stored->previousHash, canonical) == stored->hash &&
+                stored->derivedColumnsMatch && row.recordHashNow == stored->recordHash,
+            stored->amendment.madeAt,
+            stored->amendment.header.VehicleNumber};
   }
-  ++lane.amendments;
-  lane.lastAmendmentHash = row.stored ? row.stored->hash : QByteArray();
+  Tally(link, {lane.amendments, lane.lastAmendmentHash, lane.firstAmendmentFault});
 }
 
 bool VerifyAmendments(const QSqlDatabase& db, LaneVerification& lane) {

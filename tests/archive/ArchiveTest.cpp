@@ -61,6 +61,15 @@ class ArchiveTest : public ::testing::Test {
 
   int Waiting() const { return Spool(database.Folder().Path()).Waiting().size(); }
 
+  // A trigger of the station's that refuses the records whose vehicle number
+  // meets `condition` ("= 'REFUSED'", "LIKE 'R%'"), as a constraint would.
+  bool RefuseRecordsWhoseVehicle(const QString& condition) const {
+    return database.Execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number %1"
+                       " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")
+            .arg(condition));
+  }
+
   ArchiveDatabase database{ArchiveEngine::SQLite};
 };
 
@@ -301,9 +310,7 @@ TEST_F(ArchiveTest, WindowReadsComeBackWithTheirTickets) {
 // the window hears of it once; the archive itself never counted as down.
 TEST_F(ArchiveTest, RefusedRecordIsSetAsideAndTheRecordsBehindItGoOn) {
   ASSERT_TRUE(MigrateSchema(*database.Connect()));
-  ASSERT_TRUE(database.Execute(QStringLiteral(
-      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number = 'REFUSED'"
-      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  ASSERT_TRUE(RefuseRecordsWhoseVehicle(QStringLiteral("= 'REFUSED'")));
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
   QSignalSpy refused(archive.get(), &Archive::RecordRefused);
@@ -328,9 +335,7 @@ TEST_F(ArchiveTest, RefusedRecordIsSetAsideAndTheRecordsBehindItGoOn) {
 // aside.
 TEST_F(ArchiveTest, SetAsideRecordsSentAgainGoInInTheOrderTheyWereMade) {
   ASSERT_TRUE(MigrateSchema(*database.Connect()));
-  ASSERT_TRUE(database.Execute(QStringLiteral(
-      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number LIKE 'R%'"
-      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  ASSERT_TRUE(RefuseRecordsWhoseVehicle(QStringLiteral("LIKE 'R%'")));
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
   QSignalSpy resent(archive.get(), &Archive::SetAsideResent);
@@ -352,9 +357,7 @@ TEST_F(ArchiveTest, SetAsideRecordsSentAgainGoInInTheOrderTheyWereMade) {
 // and the amendments behind it go on.
 TEST_F(ArchiveTest, AnAmendmentFollowsItsRecordAndIsSetAsideWithARefusedOne) {
   ASSERT_TRUE(MigrateSchema(*database.Connect()));
-  ASSERT_TRUE(database.Execute(QStringLiteral(
-      "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.vehicle_number = 'REFUSED'"
-      " BEGIN SELECT RAISE(ABORT, 'refused by the station'); END")));
+  ASSERT_TRUE(RefuseRecordsWhoseVehicle(QStringLiteral("= 'REFUSED'")));
   auto archive = Open();
   QSignalSpy delivered(archive.get(), &Archive::RecordDelivered);
   QSignalSpy refused(archive.get(), &Archive::RecordRefused);
