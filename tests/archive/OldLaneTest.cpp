@@ -274,8 +274,11 @@ TEST_P(OldLaneTest, KeepsDeliveringVerifyingAndSummarisingBesideTheCurrentLane) 
 // lane roles may only read and append; a lane of the release before, which
 // share-locks schema_version's row, also needs UPDATE there. Both deliver
 // beside each other, and the owner's verification finds both intact.
-TEST_P(OldLaneTest, LanesThatMayOnlyReadAndAppendDeliverBesideALaneOfTheReleaseBefore) {
-  if (GetParam() != ArchiveEngine::PostgreSQL) GTEST_SKIP() << "roles are PostgreSQL's";
+// Roles are PostgreSQL's: this runs on that engine alone, and SQLite's run
+// of the check skips nothing.
+class OldLaneRolesTest : public OldLaneTest {};
+
+TEST_P(OldLaneRolesTest, LanesThatMayOnlyReadAndAppendDeliverBesideALaneOfTheReleaseBefore) {
   ASSERT_TRUE(MigrateSchema(*database->Connect()));
   const QString dataTables =
       QStringLiteral("SELECT, INSERT ON records, canonical_forms, trace_points, amendments");
@@ -318,6 +321,11 @@ TEST_P(OldLaneTest, LanesThatMayOnlyReadAndAppendDeliverBesideALaneOfTheReleaseB
   EXPECT_EQ(lanes, (std::map<QString, std::pair<int, int>>{{kNewLane, {1, 2}},
                                                            {kOldLane, {kOldLaneRecords, 0}}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, OldLaneRolesTest, ::testing::Values(ArchiveEngine::PostgreSQL),
+                         [](const auto& info) {
+                           return test::EngineName(info.param).toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Engines, OldLaneTest,
                          ::testing::Values(ArchiveEngine::SQLite, ArchiveEngine::PostgreSQL),
